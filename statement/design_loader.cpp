@@ -147,7 +147,7 @@ private:
         once(words[0]);
         if (words.size() != 2)
             fail(QStringLiteral("'font' needs one size in points"));
-        m_design.report.font = FontSpec { fontSize(words[1]), false };
+        m_design.report.font = FontStyle { fontSize(words[1]), false };
     }
 
     void readOptions(const QStringList &words)

@@ -49,15 +49,15 @@ FontBook::FontBook()
         table.fill(-1);
 }
 
-double FontBook::wholeTextAdvanceMm(const QString &text, const FontSpec &spec) const
+double FontBook::wholeTextAdvanceMm(const QString &text, const FontStyle &style) const
 {
-    const QRawFont &f = raw(spec);
+    const QRawFont &f = raw(style);
     const QList<quint32> glyphs = f.glyphIndexesForString(text);
     const QList<QPointF> advances = f.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     double designUnits = 0;
     for (const QPointF &a : advances)
         designUnits += a.x();
-    return designUnits / f.unitsPerEm() * spec.sizePt * kMmPerPt;
+    return designUnits / f.unitsPerEm() * style.sizePt * kMmPerPt;
 }
 
 double FontBook::designAdvance(QChar c, bool bold) const
@@ -84,23 +84,23 @@ double FontBook::designAdvance(QChar c, bool bold) const
 }
 
 // The same sum, term by term and in the same order, as measuring the whole text at once.
-double FontBook::advanceWidthMm(const QString &text, const FontSpec &spec) const
+double FontBook::advanceWidthMm(const QString &text, const FontStyle &style) const
 {
     double designUnits = 0;
     for (const QChar c : text) {
         // A surrogate pair is one glyph from two code units: such a text is measured whole.
         if (c.isSurrogate())
-            return wholeTextAdvanceMm(text, spec);
-        designUnits += designAdvance(c, spec.bold);
+            return wholeTextAdvanceMm(text, style);
+        designUnits += designAdvance(c, style.bold);
     }
-    return designUnits / raw(spec).unitsPerEm() * spec.sizePt * kMmPerPt;
+    return designUnits / raw(style).unitsPerEm() * style.sizePt * kMmPerPt;
 }
 
-QFont FontBook::font(const FontSpec &spec, double pointSize) const
+QFont FontBook::font(const FontStyle &style, double pointSize) const
 {
-    QFont f(raw(spec).familyName());
+    QFont f(raw(style).familyName());
     f.setPointSizeF(pointSize);
-    f.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+    f.setWeight(style.bold ? QFont::Bold : QFont::Normal);
     // Drawn advances must add up as the layout measured them.
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -121,9 +121,9 @@ double FontBook::ascentPerEm() const
 bool FontBook::drawsWithOwnFiles() const
 {
     for (bool bold : { false, true }) {
-        const FontSpec spec { 10, bold };
-        const QRawFont drawn = QRawFont::fromFont(font(spec, spec.sizePt));
-        if (drawn.fontTable("head") != raw(spec).fontTable("head"))
+        const FontStyle style { 10, bold };
+        const QRawFont drawn = QRawFont::fromFont(font(style, style.sizePt));
+        if (drawn.fontTable("head") != raw(style).fontTable("head"))
             return false;
     }
     return true;

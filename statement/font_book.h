@@ -27,10 +27,10 @@ public:
     // Loads regularFontPath() and boldFontPath(); throws FontFileError.
     FontBook();
 
-    double advanceWidthMm(const QString &text, const FontSpec &font) const override;
+    double advanceWidthMm(const QString &text, const FontStyle &font) const override;
 
     // A font for drawing at the given point size, which the caller has scaled to its device.
-    QFont font(const FontSpec &spec, double pointSize) const;
+    QFont font(const FontStyle &style, double pointSize) const;
 
     // (ascent + descent) / em and ascent / em, read from the regular file's hhea table.
     double lineHeightPerEm() const;
@@ -40,11 +40,11 @@ public:
     bool drawsWithOwnFiles() const;
 
 private:
-    const QRawFont &raw(const FontSpec &spec) const { return spec.bold ? m_bold : m_regular; }
+    const QRawFont &raw(const FontStyle &style) const { return style.bold ? m_bold : m_regular; }
     // One character's advance in design units, looked up in the font file once: laying out and
     // drawing a statement measures the same few characters thousands of times.
     double designAdvance(QChar c, bool bold) const;
-    double wholeTextAdvanceMm(const QString &text, const FontSpec &spec) const;
+    double wholeTextAdvanceMm(const QString &text, const FontStyle &style) const;
 
     QRawFont m_regular;
     QRawFont m_bold;

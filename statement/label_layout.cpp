@@ -24,7 +24,7 @@ QStringList splitWords(const QString &part)
 
 // The longest leading piece of a word that fits the box on its own.
 QString leadingFit(
-    const QString &word, double widthMm, const FontSpec &font, const TextMetrics &metrics)
+    const QString &word, double widthMm, const FontStyle &font, const TextMetrics &metrics)
 {
     qsizetype n = word.size();
     while (n > 0 && measuredWidthMm(word.left(n), font, metrics) > widthMm)

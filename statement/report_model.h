@@ -34,11 +34,11 @@ inline constexpr Rgb kLightYellow = 0xFFFFCE;
 
 enum class Alignment { Left, Centre, Right };
 
-struct FontSpec
+struct FontStyle
 {
     double sizePt = 8;
     bool bold = false;
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontStyle &) const = default;
 };
 
 struct TextLabel
@@ -50,7 +50,7 @@ struct TextLabel
     bool autoSize = true;
     bool alignToBand = false;
     bool wordWrap = true;
-    FontSpec font;
+    FontStyle font;
     bool transparent = false;
     Rgb color = kWhite;
     bool autoStretch = false;
@@ -117,7 +117,7 @@ struct Report
 {
     QString name;
     PageSetup page;
-    FontSpec font{10, false};
+    FontStyle font{10, false};
     bool firstPageHeader = true;
     bool printIfEmpty = true;
     std::vector<Band> bands;

@@ -2,17 +2,17 @@
 
 namespace monit12 {
 
-double measuredWidthMm(const QString &text, const FontSpec &font, const TextMetrics &metrics)
+double measuredWidthMm(const QString &text, const FontStyle &font, const TextMetrics &metrics)
 {
     return metrics.advanceWidthMm(text, font) + kWidthAllowanceMm;
 }
 
-double lineHeightMm(const FontSpec &font)
+double lineHeightMm(const FontStyle &font)
 {
     return kLineHeightPerEm * font.sizePt * kMmPerPt;
 }
 
-double ascentMm(const FontSpec &font)
+double ascentMm(const FontStyle &font)
 {
     return kAscentPerEm * font.sizePt * kMmPerPt;
 }

@@ -19,12 +19,12 @@ class TextMetrics
 public:
     virtual ~TextMetrics() = default;
     // The sum of the characters' advance widths at the exact point size; no kerning.
-    virtual double advanceWidthMm(const QString &text, const FontSpec &font) const = 0;
+    virtual double advanceWidthMm(const QString &text, const FontStyle &font) const = 0;
 };
 
 // Advance widths plus the allowance: the width a line needs in a box.
-double measuredWidthMm(const QString &text, const FontSpec &font, const TextMetrics &metrics);
-double lineHeightMm(const FontSpec &font);
-double ascentMm(const FontSpec &font);
+double measuredWidthMm(const QString &text, const FontStyle &font, const TextMetrics &metrics);
+double lineHeightMm(const FontStyle &font);
+double ascentMm(const FontStyle &font);
 
 } // namespace monit12

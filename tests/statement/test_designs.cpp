@@ -22,7 +22,7 @@ void PrintTo(const MmRect &r, std::ostream *os)
 {
     *os << '{' << r.left << ", " << r.top << ", " << r.width << ", " << r.height << '}';
 }
-void PrintTo(const FontSpec &f, std::ostream *os)
+void PrintTo(const FontStyle &f, std::ostream *os)
 {
     *os << f.sizePt << " pt" << (f.bold ? " bold" : "");
 }
@@ -126,7 +126,7 @@ TEST(DesignReports, PageSetupFontOptionsAndBands)
         EXPECT_DOUBLE_EQ(r.page.leftMargin, row.page.leftMargin);
         EXPECT_DOUBLE_EQ(r.page.rightMargin, row.page.rightMargin);
         EXPECT_DOUBLE_EQ(r.page.columnSpacing, row.page.columnSpacing);
-        EXPECT_EQ(r.font, (FontSpec { 10, false }));
+        EXPECT_EQ(r.font, (FontStyle { 10, false }));
         EXPECT_TRUE(r.firstPageHeader);
         EXPECT_TRUE(r.printIfEmpty);
         QStringList bands;
@@ -394,7 +394,7 @@ TEST(DesignLabels, SampleLabelsBoxFontAndPlacement)
     {
         const char *name;
         MmRect box;
-        FontSpec font;
+        FontStyle font;
         Alignment alignment;
         bool autoSize;
         bool alignToBand;
@@ -505,7 +505,7 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     EXPECT_EQ(r.page.leftMargin, 5);
     EXPECT_EQ(r.page.rightMargin, 6);
     EXPECT_EQ(r.page.columnSpacing, 7.5);
-    EXPECT_EQ(r.font, (FontSpec { 12, false }));
+    EXPECT_EQ(r.font, (FontStyle { 12, false }));
     EXPECT_FALSE(r.firstPageHeader);
     EXPECT_TRUE(r.printIfEmpty);
     ASSERT_EQ(r.bands.size(), 2u);
@@ -523,7 +523,7 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     EXPECT_EQ(a->name, QStringLiteral("A"));
     EXPECT_EQ(a->caption, QString::fromUtf8("  x\u00e8 "));
     EXPECT_EQ(a->box, (MmRect { 1.5, 2.5, 3.5, 4.5 }));
-    EXPECT_EQ(a->font, (FontSpec { 8, false }));
+    EXPECT_EQ(a->font, (FontStyle { 8, false }));
     EXPECT_EQ(a->alignment, Alignment::Left);
     EXPECT_TRUE(a->autoSize);
     EXPECT_FALSE(a->alignToBand);
@@ -543,7 +543,7 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     const TextLabel *c = body.elements[0].label();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->caption, QString());
-    EXPECT_EQ(c->font, (FontSpec { 6, true }));
+    EXPECT_EQ(c->font, (FontStyle { 6, true }));
     EXPECT_EQ(c->alignment, Alignment::Right);
     EXPECT_FALSE(c->autoSize);
     EXPECT_TRUE(c->transparent);

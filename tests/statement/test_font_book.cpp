@@ -19,7 +19,7 @@ struct WidthCase
 {
     const char *name;
     QString text;
-    FontSpec font;
+    FontStyle font;
     double measuredMm;
 };
 
@@ -67,14 +67,14 @@ TEST(FontBook, DrawnTextAdvancesAsMeasured)
     QImage image(10, 10, QImage::Format_RGB32);
     image.setDotsPerMeterX(5906);
     image.setDotsPerMeterY(5906);
-    for (const FontSpec spec :
-        { FontSpec { 8, false }, FontSpec { 14, true }, FontSpec { 6, false } }) {
-        const QFont font = testFonts().font(spec, sheetFontPointSize(spec.sizePt, image));
+    for (const FontStyle style :
+        { FontStyle { 8, false }, FontStyle { 14, true }, FontStyle { 6, false } }) {
+        const QFont font = testFonts().font(style, sheetFontPointSize(style.sizePt, image));
         const QFontMetricsF fm(font, &image);
         for (const QString text : { "AVATAR Wa To", "fi ffl office", "Città però è 1° l’anno" }) {
             const double drawnMm = fm.horizontalAdvance(text) / kUnitsPerMm;
-            EXPECT_NEAR(drawnMm, testFonts().advanceWidthMm(text, spec), 0.05)
-                << text.toStdString() << " at " << spec.sizePt;
+            EXPECT_NEAR(drawnMm, testFonts().advanceWidthMm(text, style), 0.05)
+                << text.toStdString() << " at " << style.sizePt;
         }
     }
 }

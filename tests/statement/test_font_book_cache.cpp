@@ -15,14 +15,14 @@ using namespace monit12;
 namespace {
 
 // The whole text's glyph advances in design units, summed in order, as the font file gives them.
-double wholeTextWidthMm(const QString &text, const FontSpec &spec)
+double wholeTextWidthMm(const QString &text, const FontStyle &style)
 {
-    QRawFont f(spec.bold ? boldFontPath() : regularFontPath(), 12, QFont::PreferNoHinting);
+    QRawFont f(style.bold ? boldFontPath() : regularFontPath(), 12, QFont::PreferNoHinting);
     f.setPixelSize(f.unitsPerEm());
     double units = 0;
     for (const QPointF &a : f.advancesForGlyphIndexes(f.glyphIndexesForString(text), QRawFont::UseDesignMetrics))
         units += a.x();
-    return units / f.unitsPerEm() * spec.sizePt * kMmPerPt;
+    return units / f.unitsPerEm() * style.sizePt * kMmPerPt;
 }
 
 } // namespace
@@ -48,12 +48,12 @@ TEST(FontBookCache, MeasuresEveryTextExactlyAsTheWholeText)
                 if (const TextLabel *label = element.label())
                     texts << label->caption << label->lines;
 
-    const FontSpec specs[] = { { 8, false }, { 8, true }, { 14, true }, { 6, false }, { 7.5, false }, { 10, true } };
+    const FontStyle styles[] = { { 8, false }, { 8, true }, { 14, true }, { 6, false }, { 7.5, false }, { 10, true } };
     for (int round = 0; round < 2; ++round) // the second round comes from the cache
-        for (const FontSpec &spec : specs)
+        for (const FontStyle &style : styles)
             for (const QString &text : texts)
-                ASSERT_EQ(fonts.advanceWidthMm(text, spec), wholeTextWidthMm(text, spec))
-                    << text.toStdString() << " at " << spec.sizePt << (spec.bold ? " bold" : "");
+                ASSERT_EQ(fonts.advanceWidthMm(text, style), wholeTextWidthMm(text, style))
+                    << text.toStdString() << " at " << style.sizePt << (style.bold ? " bold" : "");
 }
 
 int main(int argc, char *argv[])

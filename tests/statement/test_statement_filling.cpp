@@ -45,11 +45,11 @@ const QStringList &headerLabels()
 }
 
 // Every figure distinct; the totals worked out by hand in whole cents.
-DataFileSpec cantu()
+DataFileContents cantu()
 {
-    DataFileSpec spec;
-    spec.name = "COMUNE DI CANT\xD9"; // Ù in code page 1252
-    spec.cents = {
+    DataFileContents contents;
+    contents.name = "COMUNE DI CANT\xD9"; // Ù in code page 1252
+    contents.cents = {
         { "E1", 500000000 },
         { "E2", 120000 },
         { "E3", 3456 },
@@ -90,7 +90,7 @@ DataFileSpec cantu()
         { "S19", 2000 },
         { "OB", 250000000 },
     };
-    return spec;
+    return contents;
 }
 
 const std::map<QString, QString> &cantuTexts()
@@ -192,9 +192,9 @@ TEST(StatementFilling, VerdictFollowsTheDifference)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        DataFileSpec spec = cantu();
-        spec.cents["OB"] = row.objectiveCents;
-        const FilledForm filled(dataFileBytes(spec));
+        DataFileContents contents = cantu();
+        contents.cents["OB"] = row.objectiveCents;
+        const FilledForm filled(dataFileBytes(contents));
         EXPECT_EQ(filled.caption("S10Dif"), row.dif);
         EXPECT_EQ(filled.caption("QRPATTO"), row.verdict);
     }
@@ -218,12 +218,12 @@ TEST(StatementFilling, AmountsEndAtTheTemplateRightEdgeWhateverTheirLength)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        DataFileSpec spec;
+        DataFileContents contents;
         for (int k = 1; k <= 19; ++k) {
-            spec.cents[QStringLiteral("E%1").arg(k)] = k <= 17 ? row.cents : 0;
-            spec.cents[QStringLiteral("S%1").arg(k)] = k <= 17 ? row.cents : 0;
+            contents.cents[QStringLiteral("E%1").arg(k)] = k <= 17 ? row.cents : 0;
+            contents.cents[QStringLiteral("S%1").arg(k)] = k <= 17 ? row.cents : 0;
         }
-        const FilledForm filled(dataFileBytes(spec));
+        const FilledForm filled(dataFileBytes(contents));
         ASSERT_TRUE(filled.form().complete());
         for (const QString &name : amountLabels()) {
             SCOPED_TRACE(name.toStdString());
@@ -258,9 +258,9 @@ TEST(StatementFilling, YearKeepsItsLeftEdgeAndTheObjectiveCaptionItsCentre)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        DataFileSpec spec;
-        spec.year = row.year;
-        const FilledForm filled(dataFileBytes(spec));
+        DataFileContents contents;
+        contents.year = row.year;
+        const FilledForm filled(dataFileBytes(contents));
         ASSERT_TRUE(filled.form().complete());
         for (const char *year : { "QRLabel10", "QRLabel25" }) {
             const TextLabel &label = filled.label(year);
@@ -292,9 +292,9 @@ TEST(StatementFilling, MunicipalityStaysCentredOnTheBandWhateverItsLength)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        DataFileSpec spec;
-        spec.name = row.field;
-        const FilledForm filled(dataFileBytes(spec));
+        DataFileContents contents;
+        contents.name = row.field;
+        const FilledForm filled(dataFileBytes(contents));
         ASSERT_TRUE(filled.form().complete());
         for (const char *name : { "QRComunedi", "QRLabel83" }) {
             const TextLabel &label = filled.label(name);

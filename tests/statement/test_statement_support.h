@@ -35,7 +35,7 @@ const FontBook &fonts();
 Separators italian();
 
 using test::Cents;
-using test::DataFileSpec;
+using test::DataFileContents;
 using test::dataFileBytes;
 using test::sampleFileBytes;
 using test::withAmountField;

@@ -12,7 +12,7 @@ namespace monit12::test {
 // Cents per figure, keyed "E1".."E19", "S1".."S19" and "OB"; figures not named are zero.
 using Cents = std::map<QString, long long>;
 
-struct DataFileSpec
+struct DataFileContents
 {
     Cents cents;
     QByteArray name = "COMUNE DI PROVA"; // code page 1252
@@ -22,7 +22,7 @@ struct DataFileSpec
     QByteArray to = "31/12/2013";
 };
 
-QByteArray dataFileBytes(const DataFileSpec &spec);
+QByteArray dataFileBytes(const DataFileContents &contents);
 
 // The same file with positions 10-23 of one line (counted from 1) replaced by `field`.
 QByteArray withAmountField(const QByteArray &file, int line, const QByteArray &field);
