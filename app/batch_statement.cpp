@@ -2,6 +2,7 @@
 
 #include "app/message_boxes.h"
 #include "statement/font_book.h"
+#include "statement/statement_document.h"
 #include "statement/statement_export.h"
 #include "statement/tf_stampa.h"
 
@@ -55,10 +56,11 @@ BatchOutcome renderBatchStatement(
             { [&] { failure = missingFileMessage(fileName); },
                 [&](const QString &text) { failure = errorBoxText(text); } });
         if (!failure) {
+            const LaidOutDocument document = layOutStatement(form, fonts);
             if (job.format == BatchFormat::Pdf)
-                writeStatementPdf(form.QRCompositeReport1, fonts, job.outputPath);
+                writeStatementPdf(document, job.outputPath);
             else
-                writeStatementPngs(form.QRCompositeReport1, fonts, job.outputPath, job.dpi);
+                writeStatementPngs(document, job.outputPath, job.dpi);
             return figuresOf(form);
         }
     } catch (const std::exception &error) {

@@ -7,6 +7,7 @@
 #include "data/regional_settings.h"
 #include "statement/font_book.h"
 #include "statement/font_files.h"
+#include "statement/statement_document.h"
 #include "statement/statement_export.h"
 #include "statement/tf_stampa.h"
 
@@ -54,10 +55,11 @@ int runExport(int argc, char *argv[], const CommandLine &line, const Separators 
             reportError(*failure);
             return 1;
         }
+        const LaidOutDocument document = layOutStatement(form, fonts);
         if (line.mode == RunMode::Pdf)
-            writeStatementPdf(form.QRCompositeReport1, fonts, line.output);
+            writeStatementPdf(document, line.output);
         else
-            writeStatementPngs(form.QRCompositeReport1, fonts, line.output, line.dpi);
+            writeStatementPngs(document, line.output, line.dpi);
         return 0;
     } catch (const std::exception &error) {
         reportError(QString::fromUtf8(error.what()));

@@ -6,4 +6,4 @@ target_sources(monit12_app PRIVATE
     preview_printing.cpp
     preview_window.cpp
     print_job.cpp
-    report_file.cpp)
+    print_job.cpp)

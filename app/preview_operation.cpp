@@ -2,14 +2,16 @@
 
 #include "app/preview_window.h"
 #include "statement/composite_report.h"
-#include "statement/sheet_recorder.h"
+#include "statement/font_book.h"
+#include "statement/statement_document.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
 namespace monit12 {
 
-void previewComposite(CompositeReport &composite, const FontBook &fonts)
+void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete,
+                      const std::string &error)
 {
     // The list may still hold an earlier pass's members; the pass below empties it.
     composite.callAddReports();
@@ -20,14 +22,14 @@ void previewComposite(CompositeReport &composite, const FontBook &fonts)
     window.open();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    SheetRecorder recorder(fonts);
-    recorder.setSheetCompletedHandler([&](int sheet) {
-        window.addSheet(recorder.document().sheets.at(std::size_t(sheet)));
+    LaidOutDocument document = layOutComposite(composite, fonts, [&](int, const LaidOutSheet &sheet) {
+        window.addSheet(sheet);
         // Paint the sheet now; clicks wait, so that no command re-enters the pass under way.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    composite.generate(recorder);
-    window.setComplete(recorder.takeDocument());
+    document.complete = complete;
+    document.error = error;
+    window.setComplete(std::move(document));
 
     if (QCoreApplication::closingDown() || !window.isVisible())
         return;

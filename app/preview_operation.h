@@ -2,13 +2,17 @@
 // returns when the user has closed it or the application is ending.
 #pragma once
 
+#include <string>
+
 namespace monit12 {
 
 class CompositeReport;
 class FontBook;
 
 // Blocking: runs a nested event loop while the window is open. Calls the add-reports handler
-// first and shows nothing when the member list is empty.
-void previewComposite(CompositeReport &composite, const FontBook &fonts);
+// first and shows nothing when the member list is empty. `complete` and `error` say whether the
+// statement behind the composite was read to its end, and travel with the shown document.
+void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete = true,
+                      const std::string &error = {});
 
 } // namespace monit12

@@ -24,13 +24,13 @@ PreviewPrinting::PreviewPrinting(CompositeReport &composite, const FontBook &fon
 PreviewPrinting::~PreviewPrinting() = default;
 
 void PreviewPrinting::print(
-    QWidget *parent, const RecordedDocument *loaded, int currentSheet, int sheetCount)
+    QWidget *parent, const LaidOutDocument *loaded, int currentSheet, int sheetCount)
 {
     if (!hasPrintDestination(*m_printer) && !askForPrintDestination(parent, sheetCount))
         return;
     const SheetRange range = sheetRangeOf(*m_printer, currentSheet);
     try {
-        const int sent = loaded ? printRecorded(*loaded, *m_printer, range)
+        const int sent = loaded ? printDocument(*loaded, *m_printer, range)
                                 : printComposite(m_composite, m_fonts, *m_printer, range);
         if (sent == 0)
             showPlainMessage(parent,

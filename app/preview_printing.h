@@ -2,7 +2,7 @@
 // told when there is nowhere to print.
 #pragma once
 
-#include "statement/recorded_document.h"
+#include "statement/laid_out_document.h"
 
 #include <QPrinter>
 
@@ -26,7 +26,7 @@ public:
 
     // Lays the statement out afresh onto the printer, or replays `loaded` when given. With no
     // printer installed and no file chosen, offers printing to a PDF file through the dialog.
-    void print(QWidget *parent, const RecordedDocument *loaded, int currentSheet, int sheetCount);
+    void print(QWidget *parent, const LaidOutDocument *loaded, int currentSheet, int sheetCount);
 
     // The print dialog; what it chooses applies to the prints that follow.
     void printerSetup(QWidget *parent, int sheetCount);

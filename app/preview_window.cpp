@@ -3,8 +3,10 @@
 #include "app/message_boxes.h"
 #include "app/preview_folders.h"
 #include "app/print_job.h"
-#include "app/report_file.h"
 #include "statement/composite_report.h"
+#include "statement/report_file.h"
+#include "statement/sheet_painter.h"
+#include "statement/sheet_transform.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -152,13 +154,13 @@ void PreviewWindow::open()
     m_view->setFocus();
 }
 
-void PreviewWindow::addSheet(const QPicture &sheet)
+void PreviewWindow::addSheet(const LaidOutSheet &sheet)
 {
     m_document.sheets.push_back(sheet);
     showDocument();
 }
 
-void PreviewWindow::setComplete(RecordedDocument document)
+void PreviewWindow::setComplete(LaidOutDocument document)
 {
     m_document = std::move(document);
     m_complete = true;
@@ -189,13 +191,16 @@ void PreviewWindow::paintSheets(QPrinter *printer)
         } else {
             printer->newPage();
         }
-        paintRecordedSheet(painter, m_document.sheets[i]);
+        // The transform of one sheet must not carry over to the next page.
+        painter.save();
+        applySheetTransform(painter);
+        paintSheet(painter, m_document.sheets[i]);
+        painter.restore();
     }
 }
 
 void PreviewWindow::showDocument()
 {
-    m_previewPrinter.setPageSize(m_document.pageSize);
     m_view->updatePreview();
     updateState();
 }
@@ -238,10 +243,10 @@ void PreviewWindow::printerSetup()
 bool PreviewWindow::saveToFile(const QString &path)
 {
     try {
-        writeReportFile(m_document, path);
+        writeReportFile(m_document, QFile::encodeName(path).toStdString());
         return true;
     } catch (const ReportFileError &error) {
-        showErrorBox(this, QString::fromStdString(error.what()));
+        showErrorBox(this, QString::fromUtf8(error.what()));
         return false;
     }
 }
@@ -249,14 +254,14 @@ bool PreviewWindow::saveToFile(const QString &path)
 bool PreviewWindow::loadFromFile(const QString &path)
 {
     try {
-        RecordedDocument loaded = readReportFile(path);
+        LaidOutDocument loaded = readReportFile(QFile::encodeName(path).toStdString());
         m_document = std::move(loaded);
         m_loaded = true;
         showDocument();
         goToSheet(1);
         return true;
     } catch (const ReportFileError &error) {
-        showErrorBox(this, QString::fromStdString(error.what()));
+        showErrorBox(this, QString::fromUtf8(error.what()));
         return false;
     }
 }

@@ -4,7 +4,7 @@
 
 #include "app/preview_actions.h"
 #include "app/preview_printing.h"
-#include "statement/recorded_document.h"
+#include "statement/laid_out_document.h"
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -30,12 +30,12 @@ public:
     // Puts the window on screen maximised, before the first sheet exists.
     void open();
     // A sheet of the document being produced is complete and is shown at once.
-    void addSheet(const QPicture &sheet);
+    void addSheet(const LaidOutSheet &sheet);
     // The document is complete: print and load become available and closing is allowed.
-    void setComplete(RecordedDocument document);
+    void setComplete(LaidOutDocument document);
     bool isComplete() const { return m_complete; }
 
-    const RecordedDocument &document() const { return m_document; }
+    const LaidOutDocument &document() const { return m_document; }
     int sheetCount() const { return int(m_document.sheets.size()); }
     int currentSheet() const;
     // A number outside 1 to the sheet count shows sheet 1.
@@ -70,7 +70,7 @@ private:
     void saveAs();
     void loadFrom();
 
-    RecordedDocument m_document;
+    LaidOutDocument m_document;
     bool m_complete = false;
     // After a load, print replays the loaded sheets instead of laying the statement out again.
     bool m_loaded = false;

@@ -1,6 +1,9 @@
 #include "app/print_job.h"
 
 #include "statement/composite_report.h"
+#include "statement/document_pages.h"
+#include "statement/font_book.h"
+#include "statement/statement_document.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -42,22 +45,13 @@ int printComposite(
     composite.callAddReports();
     if (composite.reports().empty())
         return 0;
-    preparePrinter(printer);
-    PagedDeviceSink sink(printer, fonts, range);
-    composite.generate(sink);
-    return sink.sheetsSent();
+    return printDocument(layOutComposite(composite, fonts), printer, range);
 }
 
-int printRecorded(const RecordedDocument &document, QPrinter &printer, SheetRange range)
+int printDocument(const LaidOutDocument &document, QPrinter &printer, SheetRange range)
 {
     preparePrinter(printer);
-    printer.setPageSize(document.pageSize);
-    PagedSheets sheets(printer, range);
-    for (const QPicture &sheet : document.sheets)
-        if (QPainter *painter = sheets.beginSheet())
-            paintRecordedSheet(*painter, sheet);
-    sheets.end();
-    return sheets.sheetsSent();
+    return paintDocumentPages(printer, document, range);
 }
 
 } // namespace monit12

@@ -1,9 +1,9 @@
 // Printing the statement from the preview: the printer's fixed settings, which sheets go out,
-// and the two ways to fill the job (a fresh generation pass, or the recordings of a loaded file).
+// and the two ways to fill the job (a fresh generation pass, or the sheets of a loaded file).
 #pragma once
 
-#include "statement/paged_device_sink.h"
-#include "statement/recorded_document.h"
+#include "statement/laid_out_document.h"
+#include "statement/paged_sheets.h"
 
 class QPrinter;
 
@@ -26,7 +26,7 @@ SheetRange sheetRangeOf(const QPrinter &printer, int currentSheet);
 int printComposite(
     CompositeReport &composite, const FontBook &fonts, QPrinter &printer, SheetRange range);
 
-// Replays recorded sheets onto the printer. Returns the sheets sent; throws SheetOutputError.
-int printRecorded(const RecordedDocument &document, QPrinter &printer, SheetRange range);
+// Laid-out sheets onto the printer. Returns the sheets sent; throws SheetOutputError.
+int printDocument(const LaidOutDocument &document, QPrinter &printer, SheetRange range);
 
 } // namespace monit12

@@ -31,7 +31,8 @@ void StatementRuns::run(TFMenu &launcher)
         TFStampa::Reporting{[nomeFile] { showPlainMessage(nullptr, missingFileMessage(nomeFile)); },
                             [](const QString &text) { showErrorBox(nullptr, text); }}));
     FStampa = m_forms.back().get();
-    previewComposite(FStampa->QRCompositeReport1, m_fonts);
+    previewComposite(FStampa->QRCompositeReport1, m_fonts, FStampa->complete(),
+                     FStampa->readingError().toStdString());
 }
 
 } // namespace monit12

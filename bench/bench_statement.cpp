@@ -1,8 +1,10 @@
-// Building the statement (designs loaded, laid out, filled) and rendering both sheets.
+// Building the statement (designs loaded, laid out, filled), laying out both sheets, and writing
+// them as PDF and PNG.
 #include "data/separators.h"
 #include "statement/font_book.h"
 #include "statement/font_files.h"
-#include "statement/sheet_recorder.h"
+#include "statement/report_file.h"
+#include "statement/statement_document.h"
 #include "statement/statement_export.h"
 #include "statement/tf_stampa.h"
 
@@ -36,23 +38,33 @@ static void BuildStatement(benchmark::State &state)
 }
 BENCHMARK(BuildStatement)->Unit(benchmark::kMillisecond);
 
-static void RecordSheets(benchmark::State &state)
+static void LayOutSheets(benchmark::State &state)
 {
     TFStampa form(fonts(), kSample, kItalian, {});
     for (auto _ : state) {
-        SheetRecorder recorder(fonts());
-        form.QRCompositeReport1.generate(recorder);
-        benchmark::DoNotOptimize(recorder.document().sheets.size());
+        const LaidOutDocument document = layOutStatement(form, fonts());
+        benchmark::DoNotOptimize(document.sheets.size());
     }
 }
-BENCHMARK(RecordSheets)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutSheets)->Unit(benchmark::kMillisecond);
+
+static void ReportFileRoundTrip(benchmark::State &state)
+{
+    TFStampa form(fonts(), kSample, kItalian, {});
+    const LaidOutDocument document = layOutStatement(form, fonts());
+    for (auto _ : state) {
+        const LaidOutDocument back = decodeReportFile(encodeReportFile(document), "bench.qrp");
+        benchmark::DoNotOptimize(back.sheets.size());
+    }
+}
+BENCHMARK(ReportFileRoundTrip)->Unit(benchmark::kMillisecond);
 
 static void WritePdf(benchmark::State &state)
 {
     TFStampa form(fonts(), kSample, kItalian, {});
     QTemporaryDir dir;
     for (auto _ : state)
-        writeStatementPdf(form.QRCompositeReport1, fonts(), dir.filePath("s.pdf"));
+        writeStatementPdf(layOutStatement(form, fonts()), dir.filePath("s.pdf"));
 }
 BENCHMARK(WritePdf)->Unit(benchmark::kMillisecond);
 
@@ -61,7 +73,7 @@ static void WritePng150(benchmark::State &state)
     TFStampa form(fonts(), kSample, kItalian, {});
     QTemporaryDir dir;
     for (auto _ : state)
-        writeStatementPngs(form.QRCompositeReport1, fonts(), dir.path(), 150);
+        writeStatementPngs(layOutStatement(form, fonts()), dir.path(), 150);
 }
 BENCHMARK(WritePng150)->Unit(benchmark::kMillisecond);
 

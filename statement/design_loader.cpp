@@ -275,6 +275,7 @@ private:
             return;
         static const QRegularExpression points("^(\\S+) pt$");
         static const QRegularExpression room("^room for ([1-9][0-9]*) lines?$");
+        static const QRegularExpression role("^role (\\S+)$");
         int alignments = 0;
         std::optional<int> lines;
         for (const QString &raw : cell.split(QLatin1Char(','))) {
@@ -298,6 +299,8 @@ private:
                 label.font.sizePt = fontSize(m.captured(1));
             } else if ((m = room.match(word)).hasMatch()) {
                 lines = m.captured(1).toInt();
+            } else if ((m = role.match(word)).hasMatch()) {
+                label.role = textRole(m.captured(1));
             } else {
                 fail(QStringLiteral("unknown style word '%1'").arg(word));
             }
@@ -311,6 +314,24 @@ private:
                 fail(QStringLiteral("'room for' needs 'fixed'"));
             m_design.roomForLines[label.name] = *lines;
         }
+    }
+
+    TextRole textRole(const QString &word) const
+    {
+        static const std::map<QString, TextRole> roles {
+            { QStringLiteral("heading"), TextRole::Heading },
+            { QStringLiteral("code"), TextRole::Code },
+            { QStringLiteral("description"), TextRole::Description },
+            { QStringLiteral("basis"), TextRole::Basis },
+            { QStringLiteral("amount"), TextRole::Amount },
+            { QStringLiteral("total"), TextRole::Total },
+            { QStringLiteral("verdict"), TextRole::Verdict },
+            { QStringLiteral("footnote"), TextRole::Footnote },
+        };
+        const auto it = roles.find(word);
+        if (it == roles.end())
+            fail(QStringLiteral("unknown role '%1'").arg(word));
+        return it->second;
     }
 
     Rgb readFill(const QString &cell) const

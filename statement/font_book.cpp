@@ -1,6 +1,7 @@
 #include "statement/font_book.h"
 
 #include "statement/font_files.h"
+#include "statement/sheet_fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -96,15 +97,17 @@ double FontBook::advanceWidthMm(const QString &text, const FontStyle &style) con
     return designUnits / raw(style).unitsPerEm() * style.sizePt * kMmPerPt;
 }
 
-QFont FontBook::font(const FontStyle &style, double pointSize) const
+std::vector<double> FontBook::characterAdvancesMm(const QString &text, const FontStyle &style) const
 {
-    QFont f(raw(style).familyName());
-    f.setPointSizeF(pointSize);
-    f.setWeight(style.bold ? QFont::Bold : QFont::Normal);
-    // Drawn advances must add up as the layout measured them.
-    f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    for (const QChar c : text)
+        if (c.isSurrogate())
+            return TextMetrics::characterAdvancesMm(text, style);
+    const double mmPerDesignUnit = style.sizePt * kMmPerPt / raw(style).unitsPerEm();
+    std::vector<double> advances;
+    advances.reserve(std::size_t(text.size()));
+    for (const QChar c : text)
+        advances.push_back(designAdvance(c, style.bold) * mmPerDesignUnit);
+    return advances;
 }
 
 double FontBook::lineHeightPerEm() const
@@ -122,7 +125,7 @@ bool FontBook::drawsWithOwnFiles() const
 {
     for (bool bold : { false, true }) {
         const FontStyle style { 10, bold };
-        const QRawFont drawn = QRawFont::fromFont(font(style, style.sizePt));
+        const QRawFont drawn = QRawFont::fromFont(drawingFont(style, style.sizePt));
         if (drawn.fontTable("head") != raw(style).fontTable("head"))
             return false;
     }

@@ -4,7 +4,6 @@
 
 #include "statement/text_metrics.h"
 
-#include <QFont>
 #include <QHash>
 #include <QRawFont>
 
@@ -28,9 +27,7 @@ public:
     FontBook();
 
     double advanceWidthMm(const QString &text, const FontStyle &font) const override;
-
-    // A font for drawing at the given point size, which the caller has scaled to its device.
-    QFont font(const FontStyle &style, double pointSize) const;
+    std::vector<double> characterAdvancesMm(const QString &text, const FontStyle &font) const override;
 
     // (ascent + descent) / em and ascent / em, read from the regular file's hhea table.
     double lineHeightPerEm() const;

@@ -3,10 +3,13 @@
 // font sizes are in points. Nothing here knows how the model is drawn.
 #pragma once
 
+#include "statement/font_style.h"
+#include "statement/rgb.h"
+#include "statement/text_role.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <functional>
 #include <variant>
 #include <vector>
@@ -26,20 +29,7 @@ struct MmRect
     bool operator==(const MmRect &) const = default;
 };
 
-// 0xRRGGBB
-using Rgb = std::uint32_t;
-inline constexpr Rgb kWhite = 0xFFFFFF;
-// Shading of the totals' cells, stored by the designer as 13565951 (BGR).
-inline constexpr Rgb kLightYellow = 0xFFFFCE;
-
 enum class Alignment { Left, Centre, Right };
-
-struct FontStyle
-{
-    double sizePt = 8;
-    bool bold = false;
-    bool operator==(const FontStyle &) const = default;
-};
 
 struct TextLabel
 {
@@ -54,6 +44,7 @@ struct TextLabel
     bool transparent = false;
     Rgb color = kWhite;
     bool autoStretch = false;
+    TextRole role = TextRole::Text;
     // The caption broken into lines by the layout; kept current by the layout whenever
     // the caption changes, so that drawing never measures text.
     QStringList lines;

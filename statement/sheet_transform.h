@@ -1,7 +1,8 @@
-// The one coordinate system every device paints a sheet in: 0.01 mm units from the
-// paper's top-left corner. Fine units keep text where it belongs: Qt's PDF writer stores
-// font sizes as whole user units, which at 1 unit = 1 mm would shift glyphs by millimetres.
+// Sheet units (see sheet_units.h) on a Qt device: where the paper's corner is and how large a
+// unit is there.
 #pragma once
+
+#include "statement/sheet_units.h"
 
 #include <QPointF>
 #include <QTransform>
@@ -10,13 +11,6 @@ class QPaintDevice;
 class QPainter;
 
 namespace monit12 {
-
-inline constexpr double kUnitsPerMm = 100;
-
-inline constexpr double toUnits(double mm)
-{
-    return mm * kUnitsPerMm;
-}
 
 // Device pixels from the device's origin to the paper's corner: a paged device that paints
 // inside its margins gets them back, so positions count from the paper's edge.

@@ -1,8 +1,7 @@
 #include "statement/statement_export.h"
 
-#include "statement/composite_report.h"
-#include "statement/paged_device_sink.h"
-#include "statement/sheet_recorder.h"
+#include "statement/document_pages.h"
+#include "statement/sheet_image.h"
 
 #include <QDir>
 #include <QImageWriter>
@@ -20,7 +19,7 @@ namespace {
 
 } // namespace
 
-void writeStatementPdf(CompositeReport &composite, const FontBook &fonts, const QString &path)
+void writeStatementPdf(const LaidOutDocument &document, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -31,20 +30,16 @@ void writeStatementPdf(CompositeReport &composite, const FontBook &fonts, const 
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         writer.setCreator(QStringLiteral("monit12"));
         writer.setResolution(1200);
-        PagedDeviceSink sink(writer, fonts);
-        composite.generate(sink);
+        paintDocumentPages(writer, document);
     }
     if (!file.commit())
         fail(QStringLiteral("Impossibile scrivere"), path, file.errorString());
 }
 
-void writeStatementPngs(CompositeReport &composite, const FontBook &fonts, const QString &dir, int dpi)
+void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int dpi)
 {
     if (!QDir().mkpath(dir))
         fail(QStringLiteral("Impossibile creare la cartella"), dir, QStringLiteral("permesso negato"));
-    SheetRecorder recorder(fonts);
-    composite.generate(recorder);
-    const RecordedDocument &document = recorder.document();
     for (std::size_t i = 0; i < document.sheets.size(); ++i) {
         const QString path = QDir(dir).filePath(QStringLiteral("page-%1.png").arg(i + 1));
         QSaveFile file(path);
@@ -54,7 +49,7 @@ void writeStatementPngs(CompositeReport &composite, const FontBook &fonts, const
         // Qt maps 0..100 onto the zlib levels: 20 is level 1, fast, and the mostly white
         // sheets still shrink about twentyfold.
         writer.setCompression(20);
-        if (!writer.write(renderSheetImage(document.sheets[i], dpi, document.pageSize)) || !file.commit())
+        if (!writer.write(renderSheetImage(document, i, dpi)) || !file.commit())
             fail(QStringLiteral("Impossibile scrivere"), path, writer.errorString());
     }
 }

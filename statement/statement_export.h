@@ -1,7 +1,9 @@
-// Writing the filled statement to files: a two-page PDF/A-1b document, or one PNG per sheet.
+// Writing the laid-out statement to files: a two-page PDF/A-1b document, or one PNG per sheet.
 // Each file is written under a temporary name and renamed into place, so that a failure never
 // leaves a half-written file behind.
 #pragma once
+
+#include "statement/laid_out_document.h"
 
 #include <QString>
 
@@ -9,18 +11,15 @@
 
 namespace monit12 {
 
-class CompositeReport;
-class FontBook;
-
 class ExportError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
 };
 
-void writeStatementPdf(CompositeReport &composite, const FontBook &fonts, const QString &path);
+void writeStatementPdf(const LaidOutDocument &document, const QString &path);
 
 // DIR/page-1.png, DIR/page-2.png ...; the folder is created when missing.
-void writeStatementPngs(CompositeReport &composite, const FontBook &fonts, const QString &dir, int dpi);
+void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int dpi);
 
 } // namespace monit12

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace monit12 {
 
 inline constexpr double kMmPerPt = 25.4 / 72;
@@ -20,6 +22,9 @@ public:
     virtual ~TextMetrics() = default;
     // The sum of the characters' advance widths at the exact point size; no kerning.
     virtual double advanceWidthMm(const QString &text, const FontStyle &font) const = 0;
+    // Each UTF-16 code unit's advance; a surrogate pair's second unit gets 0 (the pair is one
+    // character). Measured one character at a time, unless a metrics knows better.
+    virtual std::vector<double> characterAdvancesMm(const QString &text, const FontStyle &font) const;
 };
 
 // Advance widths plus the allowance: the width a line needs in a box.

@@ -40,8 +40,9 @@ void TFStampa::FormCreate()
         fillStatement(*this, m_nomeFile.toStdString(), m_separators, m_data);
         m_complete = true;
     } catch (const DataFileError &error) {
+        m_readingError = QString::fromUtf8(error.what());
         if (m_reporting.readingError)
-            m_reporting.readingError(QString::fromUtf8(error.what()));
+            m_reporting.readingError(m_readingError);
     }
 }
 

@@ -44,6 +44,8 @@ public:
     const MonitoringData &data() const { return m_data; }
     // True when the data file was read through to its end without error.
     bool complete() const { return m_complete; }
+    // The error that stopped the reading, as raised; empty when complete.
+    QString readingError() const { return m_readingError; }
 
 private:
     void FormCreate();
@@ -56,6 +58,7 @@ private:
     Reporting m_reporting;
     MonitoringData m_data;
     bool m_complete = false;
+    QString m_readingError;
 };
 
 } // namespace monit12

@@ -1,7 +1,8 @@
 #include "preview_test_support.h"
 
 #include "data/regional_settings.h"
-#include "statement/sheet_recorder.h"
+#include "statement/sheet_image.h"
+#include "statement/statement_document.h"
 #include "tests/support/data_file_builder.h"
 
 #include <QAbstractButton>
@@ -46,16 +47,14 @@ FilledStatement::FilledStatement(const QByteArray &municipality)
         previewFonts(), path, separatorsForLocaleName("it_IT.UTF-8"), std::move(reporting));
 }
 
-RecordedDocument recordStatement(CompositeReport &composite)
+LaidOutDocument layOutSheets(CompositeReport &composite)
 {
-    SheetRecorder recorder(previewFonts());
-    composite.generate(recorder);
-    return recorder.takeDocument();
+    return layOutComposite(composite, previewFonts());
 }
 
-QImage sheetImage(const QPicture &sheet)
+QImage sheetImage(const LaidOutDocument &document, std::size_t sheet)
 {
-    return renderSheetImage(sheet, 60);
+    return renderSheetImage(document, sheet, 60);
 }
 
 int inkPixels(const QImage &image)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "statement/font_book.h"
-#include "statement/recorded_document.h"
+#include "statement/laid_out_document.h"
 #include "statement/tf_stampa.h"
 
 #include <QImage>
@@ -34,11 +34,11 @@ private:
     std::unique_ptr<TFStampa> m_form;
 };
 
-// The sheets a generation pass records, as the preview shows them.
-RecordedDocument recordStatement(CompositeReport &composite);
+// The sheets of a generation pass, as the preview shows them.
+LaidOutDocument layOutSheets(CompositeReport &composite);
 
-// The sheet at 60 dpi; sheets compare by these pixels.
-QImage sheetImage(const QPicture &sheet);
+// A sheet at 60 dpi; sheets compare by these pixels.
+QImage sheetImage(const LaidOutDocument &document, std::size_t sheet);
 // Pixels that are not white.
 int inkPixels(const QImage &image);
 

@@ -1,8 +1,8 @@
 // The preview window and the preview operation, on a statement filled from a small data file.
 #include "app/preview_operation.h"
 #include "app/preview_window.h"
-#include "app/report_file.h"
 #include "preview_test_support.h"
+#include "statement/report_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +41,7 @@ struct OpenPreview
     OpenPreview()
     {
         window.open();
-        window.setComplete(recordStatement(statement.composite()));
+        window.setComplete(layOutSheets(statement.composite()));
     }
 };
 
@@ -142,7 +142,7 @@ TEST(PreviewWindow, CloseRefusedAndPrintLoadDisabledUntilComplete)
     int closedSignals = 0;
     QObject::connect(&window, &PreviewWindow::closed, [&] { ++closedSignals; });
     window.open();
-    const RecordedDocument document = recordStatement(statement.composite());
+    const LaidOutDocument document = layOutSheets(statement.composite());
     window.addSheet(document.sheets[0]);
 
     EXPECT_FALSE(window.close());
@@ -220,17 +220,17 @@ TEST(PreviewWindow, SavedDocumentLoadsIntoAnotherWindowPixelForPixel)
     FilledStatement other("COMUNE DI ALTROVE");
     PreviewWindow window(other.composite(), previewFonts());
     window.open();
-    const RecordedDocument otherDocument = recordStatement(other.composite());
+    const LaidOutDocument otherDocument = layOutSheets(other.composite());
     window.setComplete(otherDocument);
-    ASSERT_NE(sheetImage(otherDocument.sheets[0]), sheetImage(source.window.document().sheets[0]));
+    ASSERT_NE(sheetImage(otherDocument, 0), sheetImage(source.window.document(), 0));
 
     ASSERT_TRUE(window.loadFromFile(path));
     ASSERT_EQ(window.sheetCount(), 2);
     EXPECT_EQ(statusOf(window), QStringLiteral("Foglio 1 di 2"));
     for (int i = 0; i < 2; ++i) {
-        const QImage expected = sheetImage(source.window.document().sheets[std::size_t(i)]);
+        const QImage expected = sheetImage(source.window.document(), std::size_t(i));
         EXPECT_GT(inkPixels(expected), 1000);
-        EXPECT_EQ(sheetImage(window.document().sheets[std::size_t(i)]), expected)
+        EXPECT_EQ(sheetImage(window.document(), std::size_t(i)), expected)
             << "sheet " << i + 1;
     }
 }
@@ -239,12 +239,12 @@ TEST(PreviewWindow, BadFileIsReportedAndTheShownDocumentStays)
 {
     OpenPreview preview;
     PreviewWindow &window = preview.window;
-    const QImage before = sheetImage(window.document().sheets[1]);
+    const QImage before = sheetImage(window.document(), 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rotto.qrp"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(encodeReportFile(window.document()).left(1000));
+    file.write(QByteArray::fromStdString(encodeReportFile(window.document())).left(1000));
     file.close();
 
     bool loaded = true;
@@ -253,7 +253,7 @@ TEST(PreviewWindow, BadFileIsReportedAndTheShownDocumentStays)
     EXPECT_EQ(box.title, QStringLiteral("monit12"));
     EXPECT_EQ(box.text, QStringLiteral("Il file di report %1 è incompleto.").arg(path));
     ASSERT_EQ(window.sheetCount(), 2);
-    EXPECT_EQ(sheetImage(window.document().sheets[1]), before);
+    EXPECT_EQ(sheetImage(window.document(), 1), before);
 }
 
 TEST(PreviewWindow, PrintWithRangeTwoToTwoSendsSheetTwoOnly)
@@ -285,7 +285,7 @@ TEST(PreviewWindow, AfterALoadPrintPrintsTheLoadedSheets)
         OpenPreview elsewhere;
         elsewhere.statement.form().setCaption(
             QStringLiteral("QRComunedi"), QStringLiteral("COMUNE DI ALTROVE"));
-        elsewhere.window.setComplete(recordStatement(elsewhere.statement.composite()));
+        elsewhere.window.setComplete(layOutSheets(elsewhere.statement.composite()));
         ASSERT_TRUE(elsewhere.window.saveToFile(saved));
     }
     OpenPreview preview;

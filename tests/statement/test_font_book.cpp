@@ -3,6 +3,7 @@
 #include "statement/font_book.h"
 #include "statement/font_files.h"
 #include "statement/label_layout.h"
+#include "statement/sheet_fonts.h"
 #include "statement/sheet_transform.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(FontBook, DrawnTextAdvancesAsMeasured)
     image.setDotsPerMeterY(5906);
     for (const FontStyle style :
         { FontStyle { 8, false }, FontStyle { 14, true }, FontStyle { 6, false } }) {
-        const QFont font = testFonts().font(style, sheetFontPointSize(style.sizePt, image));
+        const QFont font = drawingFont(style, sheetFontPointSize(style.sizePt, image));
         const QFontMetricsF fm(font, &image);
         for (const QString text : { "AVATAR Wa To", "fi ffl office", "Città però è 1° l’anno" }) {
             const double drawnMm = fm.horizontalAdvance(text) / kUnitsPerMm;

@@ -1,12 +1,11 @@
 #include "engine_test_support.h"
 
-#include "statement/band_painter.h"
 #include "statement/composite_report.h"
+#include "statement/document_pages.h"
 #include "statement/label_layout.h"
-#include "statement/paged_device_sink.h"
-#include "statement/recorded_document.h"
-#include "statement/sheet_recorder.h"
+#include "statement/sheet_painter.h"
 #include "statement/sheet_transform.h"
+#include "statement/statement_document.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +99,7 @@ QString writePdf(const QString &path, SheetRange range = {})
 {
     TwoPages pages;
     QPdfWriter writer(path);
-    PagedDeviceSink sink(writer, testFonts(), range);
-    pages.composite.generate(sink);
+    paintDocumentPages(writer, layOutComposite(pages.composite, testFonts()), range);
     return path;
 }
 
@@ -154,50 +152,35 @@ TEST_F(SheetOutput, PageRangeSendsOnlyTheSheetsInIt)
     EXPECT_FALSE(text.contains("Accertamenti"));
 }
 
-TEST_F(SheetOutput, RecorderKeepsEachSheetAndReportsItComplete)
+TEST_F(SheetOutput, EachSheetIsReportedCompleteAsItIsLaidOut)
 {
     TwoPages pages;
-    SheetRecorder recorder(testFonts());
-    std::vector<int> completed;
-    recorder.setSheetCompletedHandler([&](int sheet) { completed.push_back(sheet); });
-    EXPECT_EQ(pages.composite.generate(recorder), 2);
-    EXPECT_EQ(recorder.document().sheets.size(), 2u);
-    EXPECT_EQ(completed, (std::vector<int> { 0, 1 }));
-}
-
-// Replaying a recording must land where drawing directly does, at any resolution.
-TEST_F(SheetOutput, ReplayedSheetMatchesDirectDrawing)
-{
-    TwoPages pages;
-    SheetRecorder recorder(testFonts());
-    pages.composite.generate(recorder);
-    for (const int dpi : { 96, 254 }) {
-        const QImage replayed = renderSheetImage(recorder.document().sheets.at(0), dpi);
-        QImage direct(replayed.size(), QImage::Format_RGB32);
-        direct.setDotsPerMeterX(replayed.dotsPerMeterX());
-        direct.setDotsPerMeterY(replayed.dotsPerMeterY());
-        direct.fill(Qt::white);
-        QPainter painter(&direct);
-        applySheetTransform(painter);
-        BandPainter(testFonts()).paint(painter, pages.one.bands[0], 10, 10);
-        painter.end();
-        EXPECT_TRUE(replayed == direct) << dpi << " dpi";
-    }
+    std::vector<std::size_t> elementsWhenComplete;
+    const LaidOutDocument document
+        = layOutComposite(pages.composite, testFonts(), [&](int sheet, const LaidOutSheet &laidOut) {
+              EXPECT_EQ(sheet, int(elementsWhenComplete.size()));
+              elementsWhenComplete.push_back(laidOut.elements.size());
+          });
+    ASSERT_EQ(document.sheets.size(), 2u);
+    // Reported once each, in order, with everything the sheet holds.
+    EXPECT_EQ(elementsWhenComplete,
+              (std::vector<std::size_t> { document.sheets[0].elements.size(),
+                                          document.sheets[1].elements.size() }));
 }
 
 // A device that paints inside margins (a printer not in full-page mode) gets them back.
-TEST_F(SheetOutput, ReplayOnAMarginedDeviceCountsFromThePaperEdge)
+TEST_F(SheetOutput, SheetOnAMarginedDeviceCountsFromThePaperEdge)
 {
     TwoPages pages;
-    SheetRecorder recorder(testFonts());
-    pages.composite.generate(recorder);
-    const QString pdf = path("replayed.pdf");
+    const LaidOutDocument document = layOutComposite(pages.composite, testFonts());
+    const QString pdf = path("margined.pdf");
     {
         QPdfWriter writer(pdf);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(25, 15, 25, 15), QPageLayout::Millimeter);
         QPainter painter(&writer);
-        paintRecordedSheet(painter, recorder.document().sheets.at(0));
+        applySheetTransform(painter);
+        paintSheet(painter, document.sheets.at(0));
     }
     EXPECT_NEAR(wordLeftMm(pdf, 1, "Accertamenti"), 30.0, 0.05);
     EXPECT_TRUE(run("pdftotext", { pdf, "-" }).contains(kAccents));
@@ -212,26 +195,25 @@ TEST_F(SheetOutput, PrinterPaintsFromThePaperEdge)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        PagedDeviceSink sink(printer, testFonts());
-        pages.composite.generate(sink);
+        paintDocumentPages(printer, layOutComposite(pages.composite, testFonts()));
     }
     EXPECT_EQ(pageCount(pdf), 2);
     EXPECT_NEAR(wordLeftMm(pdf, 1, "Accertamenti"), 30.0, 0.05);
 }
 
-TEST_F(SheetOutput, ReplayOnAPrinterWithItsMarginsCountsFromThePaperEdge)
+TEST_F(SheetOutput, SheetOnAPrinterWithItsMarginsCountsFromThePaperEdge)
 {
     TwoPages pages;
-    SheetRecorder recorder(testFonts());
-    pages.composite.generate(recorder);
-    const QString pdf = path("printer-replay.pdf");
+    const LaidOutDocument document = layOutComposite(pages.composite, testFonts());
+    const QString pdf = path("printer-margins.pdf");
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         ASSERT_FALSE(printer.fullPage());
         QPainter painter(&printer);
-        paintRecordedSheet(painter, recorder.document().sheets.at(1));
+        applySheetTransform(painter);
+        paintSheet(painter, document.sheets.at(1));
     }
     EXPECT_NEAR(wordLeftMm(pdf, 1, "Risultato"), 50.0, 0.05);
 }

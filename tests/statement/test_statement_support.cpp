@@ -1,7 +1,7 @@
 #include "test_statement_support.h"
 
-#include "statement/recorded_document.h"
-#include "statement/sheet_recorder.h"
+#include "statement/sheet_image.h"
+#include "statement/statement_document.h"
 #include "statement/text_metrics.h"
 
 #include <gtest/gtest.h>
@@ -125,12 +125,10 @@ int linesThatFit(const TextLabel &label)
 
 std::vector<QImage> renderSheets(TFStampa &form, int dpi)
 {
-    SheetRecorder recorder(fonts());
-    form.QRCompositeReport1.generate(recorder);
-    const RecordedDocument document = recorder.takeDocument();
+    const LaidOutDocument document = layOutStatement(form, fonts());
     std::vector<QImage> images;
-    for (const QPicture &sheet : document.sheets)
-        images.push_back(renderSheetImage(sheet, dpi, document.pageSize));
+    for (std::size_t i = 0; i < document.sheets.size(); ++i)
+        images.push_back(renderSheetImage(document, i, dpi));
     return images;
 }
 

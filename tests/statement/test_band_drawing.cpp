@@ -1,7 +1,8 @@
 #include "engine_test_support.h"
 
-#include "statement/band_painter.h"
+#include "statement/band_layout.h"
 #include "statement/label_layout.h"
+#include "statement/sheet_painter.h"
 #include "statement/sheet_transform.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,11 @@ QImage paintBand(const Band &band, double xMm, double yMm, int dpi = kDpi)
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(kBackground);
+    LaidOutSheet sheet;
+    layOutBand(band, xMm, yMm, testFonts(), sheet);
     QPainter painter(&image);
     applySheetTransform(painter);
-    BandPainter(testFonts()).paint(painter, band, xMm, yMm);
+    paintSheet(painter, sheet);
     return image;
 }
 
@@ -89,7 +92,7 @@ void addLabel(Band &b, TextLabel label)
     b.elements.push_back(labelElement(std::move(label)));
 }
 
-TEST(BandPainter, FillsTheBandWhiteAndNothingElse)
+TEST(BandDrawing, FillsTheBandWhiteAndNothingElse)
 {
     const QImage image = paintBand(band(40, 20), 5, 5);
     EXPECT_EQ(pixelAt(image, 5.05, 5.05), kWhitePixel);
@@ -99,7 +102,7 @@ TEST(BandPainter, FillsTheBandWhiteAndNothingElse)
     EXPECT_EQ(pixelAt(image, 20, 25.05), kBackground);
 }
 
-TEST(BandPainter, TransparentLabelLeavesTheYellowAroundItsText)
+TEST(BandDrawing, TransparentLabelLeavesTheYellowAroundItsText)
 {
     for (const bool transparent : { true, false }) {
         Band b = band(40, 20);
@@ -115,7 +118,7 @@ TEST(BandPainter, TransparentLabelLeavesTheYellowAroundItsText)
     }
 }
 
-TEST(BandPainter, LaterElementCoversEarlier)
+TEST(BandDrawing, LaterElementCoversEarlier)
 {
     const Element yellow = shapeElement({ 0, 0, 20, 10 }, kLightYellow);
     const Element white = shapeElement({ 10, 0, 20, 10 }, kWhite);
@@ -127,7 +130,7 @@ TEST(BandPainter, LaterElementCoversEarlier)
     EXPECT_EQ(pixelAt(paintBand(whiteFirst, 0, 0), 15, 5), kYellow);
 }
 
-TEST(BandPainter, ShapeOutlineIsOneDevicePixel)
+TEST(BandDrawing, ShapeOutlineIsOneDevicePixel)
 {
     Band b = band(40, 20);
     b.elements.push_back(shapeElement({ 10, 5, 20, 10 }, kLightYellow));
@@ -140,7 +143,7 @@ TEST(BandPainter, ShapeOutlineIsOneDevicePixel)
 }
 
 // The later rectangle's fill hides the earlier one's right edge; its own left edge remains.
-TEST(BandPainter, RectanglesOverlappingAlongAnEdgeShowOneLine)
+TEST(BandDrawing, RectanglesOverlappingAlongAnEdgeShowOneLine)
 {
     Band b = band(40, 20);
     b.elements.push_back(shapeElement({ 0, 0, 20.2, 10 }, kLightYellow));
@@ -161,7 +164,7 @@ struct FrameProbe
 
 // A 40 x 20 mm band at (5, 5) framed on every side: bars 1 pt (0.35 mm) thick inside the
 // frame rectangle, which ends 0.1 mm below the band.
-TEST(BandPainter, FrameBarsLieInsideTheFrameRectangle)
+TEST(BandDrawing, FrameBarsLieInsideTheFrameRectangle)
 {
     Band b = band(40, 20);
     b.frame = { true, true, true, true };
@@ -183,7 +186,7 @@ TEST(BandPainter, FrameBarsLieInsideTheFrameRectangle)
         EXPECT_EQ(pixelAt(image, p.xMm, p.yMm), p.expected) << p.name;
 }
 
-TEST(BandPainter, FrameSideOffDrawsNothing)
+TEST(BandDrawing, FrameSideOffDrawsNothing)
 {
     Band b = band(40, 20);
     b.frame = { false, false, true, false };
@@ -195,7 +198,7 @@ TEST(BandPainter, FrameSideOffDrawsNothing)
 }
 
 // At 36 dpi a point is half a pixel; placed between two pixel centres it would vanish.
-TEST(BandPainter, FrameBarIsAtLeastOneDevicePixel)
+TEST(BandDrawing, FrameBarIsAtLeastOneDevicePixel)
 {
     Band b = band(40, 20);
     b.frame.left = true;
@@ -282,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextAnchor,
         AnchorCase { "right_with_trailing_space", "MMMM ", Alignment::Right, 40.0, 49.0 }),
     [](const testing::TestParamInfo<AnchorCase> &info) { return std::string(info.param.name); });
 
-TEST(BandPainter, NothingIsClipped)
+TEST(BandDrawing, NothingIsClipped)
 {
     Band b = band(30, 10);
     addLabel(b, makeLabel("MMMM", { -8, 2, 10, 4 }, Alignment::Left, false));
