@@ -2,6 +2,7 @@
 
 #include "app/batch/batch_inputs.h"
 #include "app/batch/batch_progress.h"
+#include "app/batch/batch_schedule.h"
 #include "app/batch/batch_signals.h"
 #include "app/batch/batch_statement.h"
 #include "app/batch/batch_summary.h"
@@ -25,13 +26,10 @@ namespace monit12 {
 
 namespace {
 
-// Replacements for workers that died are started until this many die in a row.
-constexpr int kMaxCrashesInARow = 3;
-
 struct Worker
 {
     std::unique_ptr<BatchWorkerProcess> process;
-    int file = -1; // the input being rendered, -1 when idle
+    std::optional<std::size_t> file; // the input being rendered, none when idle
 };
 
 int availableCores()
@@ -48,19 +46,23 @@ QByteArray ownExecutable(const char *argv0)
     return access("/proc/self/exe", X_OK) == 0 ? QByteArray("/proc/self/exe") : QByteArray(argv0);
 }
 
-QString crashText(const QString &how)
+std::vector<QString> clashesOf(const std::vector<BatchInput> &inputs)
 {
-    return QStringLiteral("Il processo che scriveva il prospetto è terminato in modo anomalo (%1).")
-        .arg(how.isEmpty() ? QStringLiteral("senza risposta") : how);
+    std::vector<QString> clashes;
+    for (const BatchInput &input : inputs)
+        clashes.push_back(input.clash);
+    return clashes;
 }
 
+// The worker processes and their pipes around the batch's schedule.
 class BatchRun
 {
 public:
     BatchRun(const char *argv0, const CommandLine &line, std::vector<BatchInput> inputs)
         : m_inputs(std::move(inputs))
-        , m_outcomes(m_inputs.size())
         , m_progress(isatty(STDERR_FILENO) == 1)
+        , m_schedule(clashesOf(m_inputs),
+              [this](std::size_t file, const BatchOutcome &outcome) { recorded(file, outcome); })
     {
         m_format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
         m_executable = ownExecutable(argv0);
@@ -82,31 +84,24 @@ public:
             if (m_workers.empty())
                 break;
             waitForEvents();
-            m_progress.update(m_done, int(m_inputs.size()));
+            m_progress.update(m_schedule.done(), m_schedule.fileCount());
         }
-        if (!m_stoppedBy) {
-            // No worker could be started or kept alive: the files left over cannot be rendered.
-            for (; m_next < m_inputs.size(); ++m_next) {
-                const QString &clash = m_inputs[m_next].clash;
-                record(int(m_next), failedOutcome(clash.isEmpty() ? m_workerError : clash));
-            }
-        }
-        return m_stoppedBy;
+        m_schedule.finish();
+        return m_schedule.stoppedBy();
     }
 
     std::vector<SummaryRow> rows() const
     {
         std::vector<SummaryRow> rows;
+        const auto &outcomes = m_schedule.outcomes();
         for (std::size_t i = 0; i < m_inputs.size(); ++i)
-            if (m_outcomes[i])
-                rows.push_back({ m_inputs[i].fileName, *m_outcomes[i] });
+            if (outcomes[i])
+                rows.push_back({ m_inputs[i].fileName, *outcomes[i] });
         return rows;
     }
 
     BatchProgress &progress() { return m_progress; }
-    int written() const { return m_written; }
-    int failed() const { return m_done - m_written; }
-    int notDone() const { return int(m_inputs.size()) - m_done; }
+    const BatchSchedule &schedule() const { return m_schedule; }
 
 private:
     void startWorker()
@@ -114,29 +109,24 @@ private:
         QString error;
         auto process = BatchWorkerProcess::start(m_executable, m_workerArguments, error);
         if (!process) {
-            m_workerError
-                = QStringLiteral("Impossibile avviare il processo che scrive i prospetti: %1.")
-                      .arg(error);
+            m_schedule.workerNotStarted(error);
             return;
         }
-        m_workers.push_back({ std::move(process), -1 });
+        m_workers.push_back({ std::move(process), std::nullopt });
     }
 
     void dispatch()
     {
         for (Worker &worker : m_workers) {
-            if (worker.file >= 0 || !worker.process->inputOpen())
+            if (worker.file || !worker.process->inputOpen())
                 continue;
-            while (!m_stoppedBy && m_next < m_inputs.size() && !m_inputs[m_next].clash.isEmpty()) {
-                record(int(m_next), failedOutcome(m_inputs[m_next].clash));
-                ++m_next;
-            }
-            if (m_stoppedBy || m_next >= m_inputs.size()) {
+            const auto next = m_schedule.nextFile();
+            if (!next) {
                 worker.process->closeInput();
                 continue;
             }
-            const BatchInput &input = m_inputs[m_next];
-            worker.file = int(m_next++);
+            const BatchInput &input = m_inputs[*next];
+            worker.file = next;
             // A worker that cannot take the request has ended: its end is handled when read.
             if (!worker.process->send(batchRequest(input.inputPath, input.outputPath)))
                 worker.process->closeInput();
@@ -167,9 +157,8 @@ private:
 
     void stop(int signal)
     {
-        if (m_stoppedBy)
+        if (!m_schedule.stop(signal))
             return;
-        m_stoppedBy = signal;
         // Each worker finishes the statement it has begun, answers, and ends.
         for (Worker &worker : m_workers)
             worker.process->closeInput();
@@ -181,11 +170,11 @@ private:
         const bool open = worker.process->read(lines);
         for (const QByteArray &line : lines) {
             const auto outcome = decodeOutcome(line);
-            if (!outcome || worker.file < 0)
+            if (!outcome || !worker.file)
                 continue;
-            record(worker.file, *outcome);
-            worker.file = -1;
-            m_crashesInARow = 0;
+            const std::size_t file = *worker.file;
+            worker.file.reset();
+            m_schedule.answered(file, *outcome);
         }
         return open;
     }
@@ -195,46 +184,29 @@ private:
         Worker worker = std::move(m_workers[index]);
         m_workers.erase(m_workers.begin() + std::ptrdiff_t(index));
         const QString how = worker.process->wait();
-        if (worker.file < 0 && how.isEmpty())
-            return;
-        m_workerError = crashText(how);
-        if (worker.file >= 0) {
-            // It may have died between writing the statement and saying so: no answer, no file.
-            const BatchInput &input = m_inputs[std::size_t(worker.file)];
-            removeBatchOutput(input.outputPath, m_format);
-            record(worker.file, failedOutcome(m_workerError));
-        }
-        if (++m_crashesInARow < kMaxCrashesInARow && !m_stoppedBy && m_next < m_inputs.size())
+        // It may have died between writing the statement and saying so: no answer, no file.
+        if (worker.file)
+            removeBatchOutput(m_inputs[*worker.file].outputPath, m_format);
+        if (m_schedule.workerEnded(worker.file, how))
             startWorker();
     }
 
-    void record(int file, const BatchOutcome &outcome)
+    void recorded(std::size_t file, const BatchOutcome &outcome)
     {
-        m_outcomes[std::size_t(file)] = outcome;
-        ++m_done;
-        if (outcome.written)
-            ++m_written;
-        else
-            m_progress.print(
-                m_inputs[std::size_t(file)].fileName + QLatin1String(": ") + outcome.error);
-        m_progress.update(m_done, int(m_inputs.size()));
+        if (!outcome.written)
+            m_progress.print(m_inputs[file].fileName + QLatin1String(": ") + outcome.error);
+        m_progress.update(m_schedule.done(), m_schedule.fileCount());
     }
 
     std::vector<BatchInput> m_inputs;
-    std::vector<std::optional<BatchOutcome>> m_outcomes;
     BatchProgress m_progress;
+    BatchSchedule m_schedule;
     BatchSignals m_signals;
     BatchFormat m_format = BatchFormat::Pdf;
     QByteArray m_executable;
     std::vector<QByteArray> m_workerArguments;
     std::vector<Worker> m_workers;
-    QString m_workerError;
-    std::size_t m_next = 0;
     int m_jobs = 1;
-    int m_done = 0;
-    int m_written = 0;
-    int m_crashesInARow = 0;
-    int m_stoppedBy = 0;
 };
 
 void printError(const QString &title, const QString &text)
@@ -273,15 +245,15 @@ int runBatch(const char *argv0, const QString &title, const CommandLine &line)
     if (stoppedBy)
         batch.progress().print(QStringLiteral("stopped by signal %1: %2 files not done")
                                    .arg(stoppedBy)
-                                   .arg(batch.notDone()));
-    batch.progress().finish(batch.written(), batch.failed());
+                                   .arg(batch.schedule().notDone()));
+    batch.progress().finish(batch.schedule().written(), batch.schedule().failed());
     if (summaryError) {
         printError(title, *summaryError);
         return 2;
     }
     if (stoppedBy)
         return 128 + stoppedBy;
-    return batch.failed() > 0 ? 1 : 0;
+    return batch.schedule().failed() > 0 ? 1 : 0;
 }
 
 } // namespace monit12
