@@ -1,10 +1,10 @@
 // monit12: the monitoring statement of the 2012 domestic stability pact, from KESTRAVO.TXT.
-#include "app/application_title.h"
-#include "app/batch_run.h"
-#include "app/batch_worker.h"
-#include "app/command_line.h"
-#include "app/desktop_run.h"
-#include "app/headless_run.h"
+#include "app/batch/batch_run.h"
+#include "app/batch/batch_worker.h"
+#include "app/cli/headless_run.h"
+#include "app/common/application_title.h"
+#include "app/common/command_line.h"
+#include "app/desktop/desktop_run.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

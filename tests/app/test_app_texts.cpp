@@ -1,6 +1,6 @@
-#include "app/application_title.h"
-#include "app/command_line.h"
-#include "app/message_boxes.h"
+#include "app/common/application_title.h"
+#include "app/common/command_line.h"
+#include "app/common/message_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The launcher's show handler under the offscreen platform: the missing-file path and the
 // statement run, as a user meets them.
-#include "app/tf_menu.h"
+#include "app/desktop/tf_menu.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The preview window and the preview operation, on a statement filled from a small data file.
-#include "app/preview_operation.h"
-#include "app/preview_window.h"
+#include "app/preview/preview_operation.h"
+#include "app/preview/preview_window.h"
 #include "preview_test_support.h"
 #include "statement/report_file.h"
 

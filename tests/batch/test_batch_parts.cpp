@@ -1,9 +1,9 @@
 // The batch's parts that need no rendering: the input list, the summary, the worker answers and
 // the progress texts.
-#include "app/batch_inputs.h"
-#include "app/batch_outcome.h"
-#include "app/batch_progress.h"
-#include "app/batch_summary.h"
+#include "app/batch/batch_inputs.h"
+#include "app/batch/batch_outcome.h"
+#include "app/batch/batch_progress.h"
+#include "app/batch/batch_summary.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,259 @@
+#include "app/batch/batch_run.h"
+
+#include "app/batch/batch_inputs.h"
+#include "app/batch/batch_progress.h"
+#include "app/batch/batch_schedule.h"
+#include "app/batch/batch_signals.h"
+#include "app/batch/batch_statement.h"
+#include "app/batch/batch_summary.h"
+#include "app/batch/batch_worker.h"
+#include "app/batch/batch_worker_process.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <sched.h>
+#include <unistd.h>
+#include <vector>
+
+namespace monit12 {
+
+namespace {
+
+struct Worker
+{
+    std::unique_ptr<BatchWorkerProcess> process;
+    std::optional<std::size_t> file; // the input being rendered, none when idle
+};
+
+int availableCores()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// The running program's own file, even when a newer version has replaced it on disk since.
+QByteArray ownExecutable(const char *argv0)
+{
+    return access("/proc/self/exe", X_OK) == 0 ? QByteArray("/proc/self/exe") : QByteArray(argv0);
+}
+
+std::vector<QString> clashesOf(const std::vector<BatchInput> &inputs)
+{
+    std::vector<QString> clashes;
+    for (const BatchInput &input : inputs)
+        clashes.push_back(input.clash);
+    return clashes;
+}
+
+// The worker processes and their pipes around the batch's schedule.
+class BatchRun
+{
+public:
+    BatchRun(const char *argv0, const CommandLine &line, std::vector<BatchInput> inputs)
+        : m_inputs(std::move(inputs))
+        , m_progress(isatty(STDERR_FILENO) == 1)
+        , m_schedule(clashesOf(m_inputs),
+              [this](std::size_t file, const BatchOutcome &outcome) { recorded(file, outcome); })
+    {
+        m_format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
+        m_executable = ownExecutable(argv0);
+        m_workerArguments = { QByteArray(argv0), QByteArray("--batch-worker") };
+        if (line.batchPng)
+            m_workerArguments.insert(m_workerArguments.end(),
+                { QByteArray("--png"), QByteArray("--dpi"), QByteArray::number(line.dpi) });
+        const int jobs = line.jobs > 0 ? line.jobs : availableCores();
+        m_jobs = std::min<int>(jobs, int(m_inputs.size()));
+    }
+
+    // Returns the signal that stopped the run, or 0.
+    int run()
+    {
+        for (int i = 0; i < m_jobs; ++i)
+            startWorker();
+        while (!m_workers.empty()) {
+            dispatch();
+            if (m_workers.empty())
+                break;
+            waitForEvents();
+            m_progress.update(m_schedule.done(), m_schedule.fileCount());
+        }
+        m_schedule.finish();
+        return m_schedule.stoppedBy();
+    }
+
+    std::vector<SummaryRow> rows() const
+    {
+        std::vector<SummaryRow> rows;
+        const auto &outcomes = m_schedule.outcomes();
+        for (std::size_t i = 0; i < m_inputs.size(); ++i)
+            if (outcomes[i])
+                rows.push_back({ m_inputs[i].fileName, *outcomes[i] });
+        return rows;
+    }
+
+    BatchProgress &progress() { return m_progress; }
+    const BatchSchedule &schedule() const { return m_schedule; }
+
+private:
+    void startWorker()
+    {
+        QString error;
+        auto process = BatchWorkerProcess::start(m_executable, m_workerArguments, error);
+        if (!process) {
+            m_schedule.workerNotStarted(error);
+            return;
+        }
+        m_workers.push_back({ std::move(process), std::nullopt });
+    }
+
+    void dispatch()
+    {
+        for (Worker &worker : m_workers) {
+            if (worker.file || !worker.process->inputOpen())
+                continue;
+            const auto next = m_schedule.nextFile();
+            if (!next) {
+                worker.process->closeInput();
+                continue;
+            }
+            const BatchInput &input = m_inputs[*next];
+            worker.file = next;
+            // A worker that cannot take the request has ended: its end is handled when read.
+            if (!worker.process->send(batchRequest(input.inputPath, input.outputPath)))
+                worker.process->closeInput();
+        }
+    }
+
+    void waitForEvents()
+    {
+        std::vector<pollfd> fds;
+        fds.push_back({ m_signals.fd(), POLLIN, 0 });
+        for (const Worker &worker : m_workers)
+            fds.push_back({ worker.process->outputFd(), POLLIN, 0 });
+        const int timeoutMs = m_progress.terminal() ? 250 : -1;
+        const int ready = poll(fds.data(), nfds_t(fds.size()), timeoutMs);
+        // Checked whether poll() saw the pipe or was interrupted by the signal itself.
+        if (const int signal = m_signals.take())
+            stop(signal);
+        if (ready <= 0)
+            return;
+        std::vector<std::size_t> ended;
+        for (std::size_t i = 0; i < m_workers.size(); ++i) {
+            if (fds[i + 1].revents && !readAnswers(m_workers[i]))
+                ended.push_back(i);
+        }
+        for (auto it = ended.rbegin(); it != ended.rend(); ++it)
+            workerEnded(*it);
+    }
+
+    void stop(int signal)
+    {
+        if (!m_schedule.stop(signal))
+            return;
+        // Each worker finishes the statement it has begun, answers, and ends.
+        for (Worker &worker : m_workers)
+            worker.process->closeInput();
+    }
+
+    bool readAnswers(Worker &worker)
+    {
+        std::vector<QByteArray> lines;
+        const bool open = worker.process->read(lines);
+        for (const QByteArray &line : lines) {
+            const auto outcome = decodeOutcome(line);
+            if (!outcome || !worker.file)
+                continue;
+            const std::size_t file = *worker.file;
+            worker.file.reset();
+            m_schedule.answered(file, *outcome);
+        }
+        return open;
+    }
+
+    void workerEnded(std::size_t index)
+    {
+        Worker worker = std::move(m_workers[index]);
+        m_workers.erase(m_workers.begin() + std::ptrdiff_t(index));
+        const QString how = worker.process->wait();
+        // It may have died between writing the statement and saying so: no answer, no file.
+        if (worker.file)
+            removeBatchOutput(m_inputs[*worker.file].outputPath, m_format);
+        if (m_schedule.workerEnded(worker.file, how))
+            startWorker();
+    }
+
+    void recorded(std::size_t file, const BatchOutcome &outcome)
+    {
+        if (!outcome.written)
+            m_progress.print(m_inputs[file].fileName + QLatin1String(": ") + outcome.error);
+        m_progress.update(m_schedule.done(), m_schedule.fileCount());
+    }
+
+    std::vector<BatchInput> m_inputs;
+    BatchProgress m_progress;
+    BatchSchedule m_schedule;
+    BatchSignals m_signals;
+    BatchFormat m_format = BatchFormat::Pdf;
+    QByteArray m_executable;
+    std::vector<QByteArray> m_workerArguments;
+    std::vector<Worker> m_workers;
+    int m_jobs = 1;
+};
+
+void printError(const QString &title, const QString &text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), text.toLocal8Bit().constData());
+}
+
+// The folder is created if missing and proven writable by creating a file in it.
+bool outputFolderWritable(const QString &dir)
+{
+    if (!QDir().mkpath(dir))
+        return false;
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".monit12-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
+int runBatch(const char *argv0, const QString &title, const CommandLine &line)
+{
+    const QFileInfo inDir(line.batchInput);
+    if (!inDir.isDir() || !inDir.isReadable()) {
+        printError(title, QStringLiteral("cannot read the folder %1").arg(line.batchInput));
+        return 2;
+    }
+    if (!outputFolderWritable(line.output)) {
+        printError(title, QStringLiteral("cannot write to the folder %1").arg(line.output));
+        return 2;
+    }
+    const BatchFormat format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
+    BatchRun batch(argv0, line, listBatchInputs(line.batchInput, line.output, format));
+    const int stoppedBy = batch.run();
+
+    const QString summaryPath = QDir(line.output).filePath(QStringLiteral("summary.csv"));
+    const auto summaryError = writeSummary(summaryPath, summaryCsv(batch.rows()));
+    if (stoppedBy)
+        batch.progress().print(QStringLiteral("stopped by signal %1: %2 files not done")
+                                   .arg(stoppedBy)
+                                   .arg(batch.schedule().notDone()));
+    batch.progress().finish(batch.schedule().written(), batch.schedule().failed());
+    if (summaryError) {
+        printError(title, *summaryError);
+        return 2;
+    }
+    if (stoppedBy)
+        return 128 + stoppedBy;
+    return batch.schedule().failed() > 0 ? 1 : 0;
+}
+
+} // namespace monit12

@@ -1,0 +1,67 @@
+// The batch's rules, apart from its processes: which data file goes to an idle worker next, what
+// became of each file, when a worker that died is replaced, and what a stop leaves undone.
+//
+// Files with a name clash are recorded as failed without being sent. A worker that dies fails the
+// file it held with a crash text and is replaced unless three have died in a row (an answer
+// breaks the row). Once no worker is left, the files not sent fail with the last worker error.
+// After a stop no new file is begun; the files begun are finished and the rest stay unrecorded.
+#pragma once
+
+#include "app/batch/batch_outcome.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace monit12 {
+
+class BatchSchedule
+{
+public:
+    // Told of every outcome as it is recorded, with the file's index.
+    using Recorded = std::function<void(std::size_t file, const BatchOutcome &outcome)>;
+
+    // One entry per data file in name order: empty, or the error text of its name clash.
+    BatchSchedule(std::vector<QString> clashes, Recorded recorded);
+
+    // The file an idle worker renders next, clashing files on the way recorded; empty when the
+    // worker is to finish instead (nothing left, or stopped).
+    std::optional<std::size_t> nextFile();
+    // The worker rendering `file` answered with its outcome.
+    void answered(std::size_t file, const BatchOutcome &outcome);
+    // A worker could not be started; `reason` is the system's text.
+    void workerNotStarted(const QString &reason);
+    // A worker ended holding `file` (none when idle); `how` is empty for a normal end, else
+    // "segnale 9", "codice 3" and the like. True when a replacement is to be started.
+    bool workerEnded(std::optional<std::size_t> file, const QString &how);
+    // True for the first stop only; the first signal is the one kept.
+    bool stop(int signal);
+    // No worker is left: the files never sent fail with the worker error, unless stopped.
+    void finish();
+
+    int stoppedBy() const { return m_stoppedBy; }
+    const std::vector<std::optional<BatchOutcome>> &outcomes() const { return m_outcomes; }
+    int fileCount() const { return int(m_clashes.size()); }
+    int done() const { return m_done; }
+    int written() const { return m_written; }
+    int failed() const { return m_done - m_written; }
+    int notDone() const { return fileCount() - m_done; }
+
+private:
+    void record(std::size_t file, const BatchOutcome &outcome);
+
+    std::vector<QString> m_clashes;
+    Recorded m_recorded;
+    std::vector<std::optional<BatchOutcome>> m_outcomes;
+    QString m_workerError;
+    std::size_t m_next = 0;
+    int m_done = 0;
+    int m_written = 0;
+    int m_crashesInARow = 0;
+    int m_stoppedBy = 0;
+};
+
+} // namespace monit12
