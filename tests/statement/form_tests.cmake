@@ -8,6 +8,7 @@ monit12_add_test(test_statement_form
         test_statement_sheets.cpp
         test_statement_document.cpp
         test_statement_renderings.cpp
+        test_statement_layout.cpp
         test_statement_advances.cpp
         test_statement_pdf_words.cpp
     LIBS monit12_statement monit12_test_support)

@@ -494,7 +494,8 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
                          "band Body title height 10 width 189.9 frame\n"
                          "| 1 | label | C | \"\" | 1 | 2 | 3 | 4 | 6 pt, bold, right, fixed, room "
                          "for 2 lines, transparent |\n"
-                         "| 2 | label | D | \"d\" | 1 | 2 | 3 | 4 | centre, centre on band |\n");
+                         "| 2 | label | D | \"d\" | 1 | 2 | 3 | 4 | centre, centre on band, role "
+                         "verdict |\n");
     const LoadedDesign d = readDesign(text, QStringLiteral("small.design"));
     const Report &r = d.report;
     EXPECT_EQ(r.name, QStringLiteral("Small"));
@@ -528,6 +529,7 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     EXPECT_TRUE(a->autoSize);
     EXPECT_FALSE(a->alignToBand);
     EXPECT_FALSE(a->transparent);
+    EXPECT_EQ(a->role, TextRole::Text);
     EXPECT_TRUE(a->lines.isEmpty()); // laid out later, by the layout
     const Shape *b = head.elements[1].shape();
     ASSERT_TRUE(b);
@@ -551,6 +553,7 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     ASSERT_TRUE(dl);
     EXPECT_EQ(dl->alignment, Alignment::Centre);
     EXPECT_TRUE(dl->alignToBand);
+    EXPECT_EQ(dl->role, TextRole::Verdict);
     EXPECT_EQ(d.roomForLines, (std::map<QString, int> { { "C", 2 } }));
 }
 
@@ -651,6 +654,8 @@ TEST(DesignLoader, RejectsMalformedDesignsNamingSourceAndLine)
         { "room for no lines",
             withRow("| 2 | label | L | \"l\" | 1 | 2 | 3 | 4 | fixed, room for 0 lines |"),
             "t.design:4: unknown style word 'room for 0 lines'" },
+        { "unknown role", withRow("| 2 | label | L | \"l\" | 1 | 2 | 3 | 4 | role title |"),
+            "t.design:4: unknown role 'title'" },
         { "unknown fill", withRow("| 2 | shape | S | | 1 | 2 | 3 | 4 | red |"),
             "t.design:4: unknown fill 'red'" },
         { "shape without fill", withRow("| 2 | shape | S | | 1 | 2 | 3 | 4 | |"),
