@@ -8,3 +8,6 @@ monit12_add_test(test_statement_form
         test_statement_sheets.cpp
         test_statement_document.cpp
     LIBS monit12_statement monit12_test_support)
+monit12_add_test(test_statement_captions
+    SOURCES test_statement_captions.cpp
+    LIBS monit12_statement monit12_test_support)
