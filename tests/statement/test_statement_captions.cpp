@@ -192,16 +192,16 @@ TEST(CaptionsFor, StageDecidesWhichTextsAreWritten)
         EXPECT_EQ(captions.yearAndPeriodWritten(), row.yearAndPeriod);
         EXPECT_EQ(captions.figuresWritten(), row.figures);
 
-        auto expect = [](bool written, const QString &actual, const QString &complete) {
-            return written ? actual == complete : actual.isEmpty();
-        };
-        EXPECT_TRUE(expect(row.municipality, captions.municipality, all.municipality));
-        EXPECT_TRUE(expect(row.yearAndPeriod, captions.year, all.year));
-        EXPECT_TRUE(expect(row.yearAndPeriod, captions.objectiveCaption, all.objectiveCaption));
-        EXPECT_TRUE(expect(row.yearAndPeriod, captions.period, all.period));
+        // A text not written is empty, whatever the data read would give.
+        auto text
+            = [](bool written, const QString &complete) { return written ? complete : QString(); };
+        EXPECT_EQ(captions.municipality, text(row.municipality, all.municipality));
+        EXPECT_EQ(captions.year, text(row.yearAndPeriod, all.year));
+        EXPECT_EQ(captions.objectiveCaption, text(row.yearAndPeriod, all.objectiveCaption));
+        EXPECT_EQ(captions.period, text(row.yearAndPeriod, all.period));
         for (std::size_t i = 0; i < 17; ++i) {
-            EXPECT_TRUE(expect(row.figures, captions.revenueLines[i], all.revenueLines[i])) << i;
-            EXPECT_TRUE(expect(row.figures, captions.expenditureLines[i], all.expenditureLines[i]))
+            EXPECT_EQ(captions.revenueLines[i], text(row.figures, all.revenueLines[i])) << i;
+            EXPECT_EQ(captions.expenditureLines[i], text(row.figures, all.expenditureLines[i]))
                 << i;
         }
         for (const QString StatementCaptions::*figure :
@@ -210,7 +210,7 @@ TEST(CaptionsFor, StageDecidesWhichTextsAreWritten)
                 &StatementCaptions::netCapitalExpenditure, &StatementCaptions::netFinalExpenditure,
                 &StatementCaptions::financialBalance, &StatementCaptions::objective,
                 &StatementCaptions::difference, &StatementCaptions::verdict })
-            EXPECT_TRUE(expect(row.figures, captions.*figure, all.*figure));
+            EXPECT_EQ(captions.*figure, text(row.figures, all.*figure));
 
         RecordingWriter writer;
         writeCaptions(captions, writer);
