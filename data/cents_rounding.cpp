@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace monit12 {
 
@@ -69,6 +70,21 @@ Cents roundToCents(long double value)
     cents.integerDigits.erase(0, std::min(firstNonZero, cents.integerDigits.size() - 1));
     cents.negative = std::signbit(value) && (cents.integerDigits != "0" || cents.decimals != "00");
     return cents;
+}
+
+std::optional<double> printedEuros(long double value)
+{
+    const Cents cents = roundToCents(value);
+    if (!cents.finite)
+        return std::nullopt;
+    // The printed decimal digits, correctly rounded to double once; no locale involved.
+    const std::string digits
+        = (cents.negative ? "-" : "") + cents.integerDigits + "." + cents.decimals;
+    double euros = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), euros);
+    if (result.ec != std::errc())
+        return std::nullopt;
+    return euros;
 }
 
 } // namespace monit12

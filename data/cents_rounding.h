@@ -1,6 +1,7 @@
 // Rounding an amount to cents as the statement prints it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace monit12 {
@@ -15,5 +16,9 @@ struct Cents
 
 // Half away from zero, applied to the value's 18-significant-digit decimal form.
 Cents roundToCents(long double value);
+
+// The amount as printed (rounded to cents) as the nearest double; nothing when there is none:
+// infinity, NaN, or a printed amount beyond the range of double.
+std::optional<double> printedEuros(long double value);
 
 } // namespace monit12

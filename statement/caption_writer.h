@@ -10,7 +10,6 @@ class CaptionWriter
 public:
     virtual ~CaptionWriter() = default;
     virtual void setCaption(const QString &labelName, const QString &text) = 0;
-    virtual QString caption(const QString &labelName) const = 0;
 };
 
 } // namespace monit12

@@ -1,18 +1,18 @@
 #include "statement/tf_stampa.h"
 
 #include "data/data_error.h"
+#include "data/data_file_reading.h"
 #include "data/kestravo_file.h"
 #include "statement/design_loader.h"
 #include "statement/label_layout.h"
 #include "statement/label_lookup.h"
-#include "statement/statement_filling.h"
 
 #include <array>
 
 namespace monit12 {
 
-TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile, const Separators &separators,
-                   Reporting reporting)
+TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile,
+    const Separators &separators, Reporting reporting)
     : QuickRep1(loadDesign(QStringLiteral(":/designs/quickrep1.design")))
     , QuickRep2(loadDesign(QStringLiteral(":/designs/quickrep2.design")))
     , m_metrics(metrics)
@@ -25,25 +25,29 @@ TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile, const Se
     QRCompositeReport1.setAddReportsHandler(
         [this](CompositeReport &composite) { QRCompositeReport1AddReports(composite); });
     if (Band *titleBand2 = QuickRep2.bandOfKind(BandKind::Title))
-        titleBand2->beforePrint = [this](Band &band, bool &printBand) { TitleBand2BeforePrint(band, printBand); };
+        titleBand2->beforePrint
+            = [this](Band &band, bool &printBand) { TitleBand2BeforePrint(band, printBand); };
     FormCreate();
 }
 
 void TFStampa::FormCreate()
 {
-    if (!dataFileExists(m_nomeFile.toStdString())) {
+    const std::string nomeFile = m_nomeFile.toStdString();
+    if (!dataFileExists(nomeFile)) {
+        // A reading that got nowhere: every label keeps its template caption.
+        DataFileReading missing;
+        missing.error = inOutErrorText(2);
+        m_captions = captionsFor(missing, m_separators);
         if (m_reporting.missingFile)
             m_reporting.missingFile();
         return;
     }
-    try {
-        fillStatement(*this, m_nomeFile.toStdString(), m_separators, m_data);
-        m_complete = true;
-    } catch (const DataFileError &error) {
-        m_readingError = QString::fromUtf8(error.what());
-        if (m_reporting.readingError)
-            m_reporting.readingError(m_readingError);
-    }
+    const DataFileReading reading = readDataFile(nomeFile, decimalSeparatorByte(m_separators));
+    m_data = reading.data;
+    m_captions = captionsFor(reading, m_separators);
+    writeCaptions(m_captions, *this);
+    if (!m_captions.complete() && m_reporting.readingError)
+        m_reporting.readingError(m_captions.error);
 }
 
 void TFStampa::QRCompositeReport1AddReports(CompositeReport &composite)
@@ -61,7 +65,7 @@ namespace {
 
 LabelInBand lookUp(Report &one, Report &two, const QString &name)
 {
-    const std::array<Report *, 2> reports{&one, &two};
+    const std::array<Report *, 2> reports { &one, &two };
     return findLabel(reports, name);
 }
 
@@ -79,12 +83,6 @@ const TextLabel *TFStampa::label(const QString &labelName) const
 {
     auto &self = const_cast<TFStampa &>(*this);
     return lookUp(self.QuickRep1, self.QuickRep2, labelName).label;
-}
-
-QString TFStampa::caption(const QString &labelName) const
-{
-    const TextLabel *found = label(labelName);
-    return found ? found->caption : QString();
 }
 
 } // namespace monit12

@@ -7,6 +7,7 @@
 #include "statement/caption_writer.h"
 #include "statement/composite_report.h"
 #include "statement/report_model.h"
+#include "statement/statement_captions.h"
 
 #include <QString>
 
@@ -29,7 +30,7 @@ public:
 
     // Loads the page designs, lays them out and runs FormCreate on `nomeFile`.
     TFStampa(const TextMetrics &metrics, const QString &nomeFile, const Separators &separators,
-             Reporting reporting);
+        Reporting reporting);
     TFStampa(const TFStampa &) = delete;
     TFStampa &operator=(const TFStampa &) = delete;
 
@@ -38,14 +39,15 @@ public:
     CompositeReport QRCompositeReport1;
 
     void setCaption(const QString &labelName, const QString &text) override;
-    QString caption(const QString &labelName) const override;
     const TextLabel *label(const QString &labelName) const;
 
     const MonitoringData &data() const { return m_data; }
+    // The texts written into the value labels, and how far the reading got.
+    const StatementCaptions &captions() const { return m_captions; }
     // True when the data file was read through to its end without error.
-    bool complete() const { return m_complete; }
-    // The error that stopped the reading, as raised; empty when complete.
-    QString readingError() const { return m_readingError; }
+    bool complete() const { return m_captions.complete(); }
+    // The error that stopped the reading, without full stop; empty when complete.
+    QString readingError() const { return m_captions.error; }
 
 private:
     void FormCreate();
@@ -57,8 +59,7 @@ private:
     Separators m_separators;
     Reporting m_reporting;
     MonitoringData m_data;
-    bool m_complete = false;
-    QString m_readingError;
+    StatementCaptions m_captions;
 };
 
 } // namespace monit12

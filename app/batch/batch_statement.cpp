@@ -18,16 +18,17 @@ namespace {
 
 BatchOutcome figuresOf(const TFStampa &form)
 {
+    const StatementCaptions &captions = form.captions();
     BatchOutcome outcome;
     outcome.written = true;
-    outcome.municipality = form.caption(QStringLiteral("QRComunedi"));
-    outcome.year = form.caption(QStringLiteral("QRLabel10"));
-    outcome.efn = form.caption(QStringLiteral("EntrateFinaliNette"));
-    outcome.sfn = form.caption(QStringLiteral("S3Spesefin"));
-    outcome.sfin = form.caption(QStringLiteral("S5SaldoFin"));
-    outcome.ob = form.caption(QStringLiteral("S9Obiettivo"));
-    outcome.dif = form.caption(QStringLiteral("S10Dif"));
-    outcome.verdict = form.caption(QStringLiteral("QRPATTO"));
+    outcome.municipality = captions.municipality;
+    outcome.year = captions.year;
+    outcome.efn = captions.netFinalRevenues;
+    outcome.sfn = captions.netFinalExpenditure;
+    outcome.sfin = captions.financialBalance;
+    outcome.ob = captions.objective;
+    outcome.dif = captions.difference;
+    outcome.verdict = captions.verdict;
     return outcome;
 }
 

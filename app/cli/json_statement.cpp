@@ -1,47 +1,48 @@
 #include "app/cli/json_statement.h"
 
+#include "data/cents_rounding.h"
+#include "data/data_error.h"
+#include "data/data_file_reading.h"
 #include "data/figures.h"
-#include "data/number_format.h"
-#include "statement/statement_filling.h"
+#include "statement/statement_captions.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <map>
 
 namespace monit12 {
 
 namespace {
 
-class RecordingCaptions : public CaptionWriter
+// Each value label's text under its label's name.
+class JsonLabels : public CaptionWriter
 {
 public:
-    void setCaption(const QString &name, const QString &text) override { captions[name] = text; }
-    QString caption(const QString &name) const override
+    void setCaption(const QString &name, const QString &text) override
     {
-        const auto it = captions.find(name);
-        return it == captions.end() ? QString() : it->second;
+        labels.insert(name, text);
     }
-    std::map<QString, QString> captions;
+    QJsonObject labels;
 };
 
-// Euros rounded to cents exactly as the sheet prints them.
+// Euros rounded to cents exactly as the sheet prints them; an amount beyond the range of
+// double has always been given as 0.
 double cents(long double value)
 {
-    return QByteArray::fromStdString(formatAmount(value, Separators{".", ""})).toDouble();
+    return printedEuros(value).value_or(0.0);
 }
 
 } // namespace
 
 QByteArray statementJson(const QString &dataFile, const Separators &separators)
 {
-    RecordingCaptions captions;
-    MonitoringData data;
-    fillStatement(captions, dataFile.toStdString(), separators, data);
+    const DataFileReading reading
+        = readDataFile(dataFile.toStdString(), decimalSeparatorByte(separators));
+    if (!reading.complete())
+        throw DataFileError(reading.error);
+    const MonitoringData &data = reading.data;
 
-    QJsonObject labels;
-    for (const auto &[name, text] : captions.captions)
-        labels.insert(name, text);
+    JsonLabels labels;
+    writeCaptions(captionsFor(reading, separators), labels);
 
     QJsonObject amounts;
     for (int k = 1; k <= 19; ++k) {
@@ -52,7 +53,7 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
     amounts.insert(QStringLiteral("RettificaNetta"), cents(data.RettificaNetta));
 
     QJsonObject root;
-    root.insert(QStringLiteral("labels"), labels);
+    root.insert(QStringLiteral("labels"), labels.labels);
     root.insert(QStringLiteral("respected"), pattoRispettato(s10Dif(data)));
     root.insert(QStringLiteral("amounts"), amounts);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

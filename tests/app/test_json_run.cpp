@@ -108,6 +108,30 @@ TEST(JsonRun, VerdictFollowsThePrintedDifference)
     }
 }
 
+TEST(JsonRun, AmountsAreTheEurosAsPrinted)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray field; // the amount field of line 2, E2
+        QByteArray json; // the value as it stands in the output
+    } cases[] = {
+        { "whole cents", "     123456789", "1234567.89" },
+        { "negative", "-0000000001250", "-12.5" },
+        { "half a cent rounds away from zero", "          -0.5", "-0.01" },
+        { "a negative residue prints as zero", "        -0.004", "0" },
+        { "near the top of double", "        15E309", "1.5e+308" },
+        // An amount that a double cannot hold has always been given as 0.
+        { "beyond double", "        15E310", "0" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = runJson(test::withAmountField(dataFile({}), 2, c.field), "C");
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains("\"E2\": " + c.json + ",\n")) << run.out.toStdString();
+    }
+}
+
 TEST(JsonRun, HeaderTexts)
 {
     const ProcessResult blankStart = runJson(dataFile({}, "COMUNE DI PROVA", "12  ", "", "31/12/2012"), "C");

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the data file reader, the line splitting and the number grammar.
 // Oracles: nothing crashes or reads out of bounds, the file reader and the in-memory
-// splitting agree with a plain reference split, and the grammar does not depend on which
-// byte is the decimal separator.
-#include "data/data_error.h"
+// splitting agree with a plain reference split, the grammar does not depend on which
+// byte is the decimal separator, a reading is complete exactly when it has no error, and an
+// amount as a number is the printed amount read back.
+#include "data/cents_rounding.h"
 #include "data/data_fields.h"
+#include "data/data_file_reading.h"
 #include "data/kestravo_file.h"
 #include "data/line_scan.h"
 #include "data/number_format.h"
@@ -61,6 +63,22 @@ void checkChunkedSplitting(
         std::abort();
 }
 
+// `printed` is the amount in the Italian format; the C library reads the ungrouped text back,
+// correctly rounded, and overflows beyond double.
+void checkPrintedEuros(long double euros, const std::string &printed)
+{
+    const std::optional<double> number = printedEuros(euros);
+    // Over 312 integer digits lie far beyond double: formatting them again would only cost time.
+    if (printed.size() > 420) {
+        if (number)
+            std::abort();
+        return;
+    }
+    const double readBack = std::strtod(formatAmount(euros, { ".", "" }).c_str(), nullptr);
+    if (std::isinf(readBack) ? number.has_value() : number != readBack)
+        std::abort();
+}
+
 void checkNumber(std::string_view text)
 {
     const std::optional<long double> point = parseNumber(text, '.');
@@ -72,6 +90,7 @@ void checkNumber(std::string_view text)
             const std::string printed = formatAmount(*value / 100.0L, { ",", "." });
             if ((printed.front() == '-') != isPrintedNegative(*value / 100.0L))
                 std::abort();
+            checkPrintedEuros(*value / 100.0L, printed);
         }
     }
     // Swapping the roles of '.' and ',' must give the same number.
@@ -88,18 +107,11 @@ void checkNumber(std::string_view text)
 
 void readWholeFile(const std::string &path, char decimalSeparator)
 {
-    MonitoringData data;
-    try {
-        KestravoFile file(path);
-        const std::string header = file.readLine();
-        takeHeaderName(header, data);
-        takeHeaderRest(header, data, decimalSeparator);
-        readAmountLines(file, data, decimalSeparator);
-        file.close();
-        if (data.RettificaNetta != data.S(19))
-            std::abort();
-    } catch (const DataFileError &) {
-    }
+    const DataFileReading reading = readDataFile(path, decimalSeparator);
+    if (reading.complete() != reading.error.empty())
+        std::abort();
+    if (reading.complete() && reading.data.RettificaNetta != reading.data.S(19))
+        std::abort();
 }
 
 const std::string &tempPath()

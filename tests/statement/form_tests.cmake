@@ -12,3 +12,6 @@ monit12_add_test(test_statement_form
         test_statement_advances.cpp
         test_statement_pdf_words.cpp
     LIBS monit12_statement monit12_test_support)
+monit12_add_test(test_statement_captions
+    SOURCES test_statement_captions.cpp
+    LIBS monit12_statement monit12_test_support)

@@ -159,6 +159,7 @@ TEST(StatementFilling, EveryValueLabelGetsItsTextAndNoOtherLabelChanges)
 {
     const FilledForm filled(dataFileBytes(cantu()));
     EXPECT_TRUE(filled.form().complete());
+    EXPECT_EQ(filled.form().readingError(), QString());
     EXPECT_EQ(filled.missingFileCalls, 0);
     EXPECT_EQ(filled.readingErrors, QStringList());
     for (const auto &[name, text] : cantuTexts())
@@ -340,6 +341,7 @@ TEST(StatementFilling, FaultyFileLeavesTheLabelsAfterTheFaultAtTheirTemplateCapt
         SCOPED_TRACE(row.name);
         const FilledForm filled(row.contents);
         EXPECT_FALSE(filled.form().complete());
+        EXPECT_EQ(filled.form().readingError(), row.error);
         EXPECT_EQ(filled.missingFileCalls, 0);
         EXPECT_EQ(filled.readingErrors, QStringList { row.error });
         for (const QString &name : headerLabels() + amountLabels() + QStringList { "QRPATTO" }) {
@@ -356,6 +358,8 @@ TEST(StatementFilling, MissingFileLeavesEveryLabelAtItsTemplateCaption)
     EXPECT_EQ(filled.missingFileCalls, 1);
     EXPECT_EQ(filled.readingErrors, QStringList());
     EXPECT_FALSE(filled.form().complete());
+    EXPECT_EQ(filled.form().readingError(), "File not found");
+    EXPECT_EQ(filled.form().captions().stage, ReadingStage::Nothing);
     int checked = 0;
     for (const LoadedDesign *design : { &storedPageOne(), &storedPageTwo() })
         for (const TextLabel *stored : labelsOf(design->report)) {

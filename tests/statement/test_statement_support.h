@@ -35,8 +35,8 @@ const FontBook &fonts();
 Separators italian();
 
 using test::Cents;
-using test::DataFileContents;
 using test::dataFileBytes;
+using test::DataFileContents;
 using test::sampleFileBytes;
 using test::withAmountField;
 
@@ -51,7 +51,8 @@ public:
 
     TFStampa &form() { return *m_form; }
     const TFStampa &form() const { return *m_form; }
-    QString caption(const QString &name) const { return m_form->caption(name); }
+    // What the named label shows now, read from the laid-out page.
+    QString caption(const QString &name) const { return label(name).caption; }
     const TextLabel &label(const QString &name) const;
 
     int missingFileCalls = 0;

@@ -1,0 +1,34 @@
+// One reading of the data file: what it produced and how far it got, so that nothing is
+// written anywhere while the file is read.
+#pragma once
+
+#include "data/monitoring_data.h"
+
+#include <string>
+
+namespace monit12 {
+
+// The steps of a reading, in the order the statement is filled; each one is reached only
+// when every earlier step succeeded.
+enum class ReadingStage {
+    Nothing, // opening the file or reading line 1 failed
+    NameTaken, // NomeComune taken; E1 or the objective did not convert
+    HeaderTaken, // the whole header taken; a line of amounts failed
+    LinesRead, // all 38 lines read; closing the file failed
+    Complete,
+};
+
+struct DataFileReading
+{
+    MonitoringData data; // every field taken before the reading stopped; the rest left zero
+    ReadingStage stage = ReadingStage::Nothing;
+    std::string error; // the DataFileError's text, without full stop; empty when complete
+
+    bool complete() const { return stage == ReadingStage::Complete; }
+};
+
+// Reads the header, the 38 lines and closes the file, in the field order of the file's
+// definition; a DataFileError stops the reading and is kept in the result, never thrown.
+DataFileReading readDataFile(const std::string &path, char decimalSeparator);
+
+} // namespace monit12

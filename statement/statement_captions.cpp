@@ -1,0 +1,92 @@
+#include "statement/statement_captions.h"
+
+#include "data/figures.h"
+#include "data/number_format.h"
+
+namespace monit12 {
+
+namespace {
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
+
+StatementCaptions captionsFor(const DataFileReading &reading, const Separators &separators)
+{
+    StatementCaptions captions;
+    captions.stage = reading.stage;
+    captions.error = text(reading.error);
+    const MonitoringData &data = reading.data;
+
+    if (captions.municipalityWritten())
+        captions.municipality = text(data.NomeComune);
+
+    if (captions.yearAndPeriodWritten()) {
+        captions.year = text(data.Anno);
+        captions.objectiveCaption
+            = QStringLiteral("OBIETTIVO PROGRAMMATICO ANNUALE SALDO FINANZIARIO ") + captions.year;
+        // A period without a start prints no line at all, whatever its end holds.
+        if (!data.DataDal.empty())
+            captions.period = QStringLiteral("Periodo selezionato: dal ") + text(data.DataDal)
+                + QStringLiteral(" al ") + text(data.DataAl);
+    }
+
+    if (!captions.figuresWritten())
+        return captions;
+    auto amount = [&](long double value) { return text(formatAmount(value, separators)); };
+    for (int k = 1; k <= kPrintedLines; ++k) {
+        captions.revenueLines[std::size_t(k - 1)] = amount(data.E(k));
+        captions.expenditureLines[std::size_t(k - 1)] = amount(data.S(k));
+    }
+    captions.netCurrentRevenues = amount(totEntrCorrNette(data));
+    captions.netCapitalRevenues = amount(totEntrateContoCapi(data));
+    captions.netFinalRevenues = amount(entrateFinaliNette(data));
+    captions.netCurrentExpenditure = amount(s1Spesecorr(data));
+    captions.netCapitalExpenditure = amount(s2TotSpeseConCap(data));
+    captions.netFinalExpenditure = amount(s3Spesefin(data));
+    captions.financialBalance = amount(s5SaldoFin(data));
+    captions.objective = amount(data.Obiettivo);
+    // The verdict judges the same difference that is printed.
+    const long double dif = s10Dif(data);
+    captions.difference = amount(dif);
+    captions.verdict = QString::fromLatin1(verdictCaption(dif));
+    return captions;
+}
+
+void writeCaptions(const StatementCaptions &captions, CaptionWriter &writer)
+{
+    if (!captions.municipalityWritten())
+        return;
+    writer.setCaption(QStringLiteral("QRComunedi"), captions.municipality);
+    writer.setCaption(QStringLiteral("QRLabel83"), captions.municipality);
+
+    if (!captions.yearAndPeriodWritten())
+        return;
+    writer.setCaption(QStringLiteral("QRLabel10"), captions.year);
+    writer.setCaption(QStringLiteral("QRLabel25"), captions.year);
+    writer.setCaption(QStringLiteral("QRLabel185"), captions.objectiveCaption);
+    writer.setCaption(QStringLiteral("QRDalAl"), captions.period);
+
+    if (!captions.figuresWritten())
+        return;
+    for (int k = 1; k <= kPrintedLines; ++k)
+        writer.setCaption(QStringLiteral("E%1").arg(k), captions.revenueLines[std::size_t(k - 1)]);
+    writer.setCaption(QStringLiteral("TotEntrCorrNette"), captions.netCurrentRevenues);
+    writer.setCaption(QStringLiteral("TotEntrateContoCapi"), captions.netCapitalRevenues);
+    writer.setCaption(QStringLiteral("EntrateFinaliNette"), captions.netFinalRevenues);
+    for (int k = 1; k <= kPrintedLines; ++k)
+        writer.setCaption(
+            QStringLiteral("s%1").arg(k), captions.expenditureLines[std::size_t(k - 1)]);
+    writer.setCaption(QStringLiteral("S1Spesecorr"), captions.netCurrentExpenditure);
+    writer.setCaption(QStringLiteral("S2TotSpeseConCap"), captions.netCapitalExpenditure);
+    writer.setCaption(QStringLiteral("S3Spesefin"), captions.netFinalExpenditure);
+    writer.setCaption(QStringLiteral("S5SaldoFin"), captions.financialBalance);
+    writer.setCaption(QStringLiteral("S9Obiettivo"), captions.objective);
+    writer.setCaption(QStringLiteral("S10Dif"), captions.difference);
+    writer.setCaption(QStringLiteral("QRPATTO"), captions.verdict);
+}
+
+} // namespace monit12
