@@ -1,5 +1,8 @@
 #include "app/cli/json_statement.h"
 
+#include "app/common/message_texts.h"
+#include "app/common/run_error.h"
+#include "data/data_error.h"
 #include "data/figures.h"
 #include "data/number_format.h"
 #include "statement/statement_filling.h"
@@ -37,7 +40,11 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
 {
     RecordingCaptions captions;
     MonitoringData data;
-    fillStatement(captions, dataFile.toStdString(), separators, data);
+    try {
+        fillStatement(captions, dataFile.toStdString(), separators, data);
+    } catch (const DataFileError &error) {
+        throw RunError(errorBoxText(userText(error)));
+    }
 
     QJsonObject labels;
     for (const auto &[name, text] : captions.captions)
