@@ -5,6 +5,7 @@
 #include "statement/font_book.h"
 #include "statement/recorded_document.h"
 #include "statement/tf_stampa.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QImage>
 #include <QString>
