@@ -6,18 +6,22 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-main test-asan fuzz bench package clean
+.PHONY: all deps configure build run test test-main test-asan fuzz bench package clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMONIT12_WERROR=ON $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program: its window opens as soon as it is linked.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target monit12
 	cd examples && ../$(BUILD)/app/monit12
 
 test: build
@@ -26,14 +30,17 @@ test: build
 test-main:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit tests and the end-to-end runs of --batch, --pdf, --png and --json once more under
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (not the Xvfb preview run, not
+# the package install). The suppressions name only Qt's and system libraries' own leaks.
 test-asan: deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMONIT12_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
-	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	    ctest --output-on-failure -j $(JOBS) -L 'unit|e2e' -LE package -E '^PreviewE2E\.'
 
 # A bounded libFuzzer run over the data file reader and the amount conversion.
 fuzz: deps

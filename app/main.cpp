@@ -4,6 +4,7 @@
 #include "app/cli/headless_run.h"
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
+#include "app/common/run_error.h"
 #include "app/desktop/desktop_run.h"
 
 #include <QCoreApplication>
@@ -20,13 +21,14 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const QString title = applicationTitleFor(QString::fromLocal8Bit(argv[0]));
 
-    const auto parsed = parseCommandLine(arguments);
-    if (const auto *error = std::get_if<CommandLineError>(&parsed)) {
-        std::fprintf(stderr, "%s: %s\n%s", qPrintable(title), qPrintable(error->message),
+    CommandLine line;
+    try {
+        line = parseCommandLine(arguments);
+    } catch (const UsageError &error) {
+        std::fprintf(stderr, "%s: %s\n%s", qPrintable(title), qPrintable(userText(error)),
                      qPrintable(usageText(title)));
-        return 2;
+        return error.exitStatus();
     }
-    const CommandLine &line = std::get<CommandLine>(parsed);
     switch (line.mode) {
     case RunMode::Desktop:
         return runDesktop(argc, argv, title);

@@ -8,6 +8,7 @@
 #include "app/batch/batch_summary.h"
 #include "app/batch/batch_worker.h"
 #include "app/batch/batch_worker_process.h"
+#include "app/common/run_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,13 +107,12 @@ public:
 private:
     void startWorker()
     {
-        QString error;
-        auto process = BatchWorkerProcess::start(m_executable, m_workerArguments, error);
-        if (!process) {
-            m_schedule.workerNotStarted(error);
-            return;
+        try {
+            m_workers.push_back(
+                { BatchWorkerProcess::start(m_executable, m_workerArguments), std::nullopt });
+        } catch (const RunError &error) {
+            m_schedule.workerNotStarted(userText(error));
         }
-        m_workers.push_back({ std::move(process), std::nullopt });
     }
 
     void dispatch()
@@ -209,11 +209,6 @@ private:
     int m_jobs = 1;
 };
 
-void printError(const QString &title, const QString &text)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(title), text.toLocal8Bit().constData());
-}
-
 // The folder is created if missing and proven writable by creating a file in it.
 bool outputFolderWritable(const QString &dir)
 {
@@ -223,37 +218,41 @@ bool outputFolderWritable(const QString &dir)
     return probe.open();
 }
 
-} // namespace
-
-int runBatch(const char *argv0, const QString &title, const CommandLine &line)
+int runBatchFolder(const char *argv0, const CommandLine &line)
 {
     const QFileInfo inDir(line.batchInput);
-    if (!inDir.isDir() || !inDir.isReadable()) {
-        printError(title, QStringLiteral("cannot read the folder %1").arg(line.batchInput));
-        return 2;
-    }
-    if (!outputFolderWritable(line.output)) {
-        printError(title, QStringLiteral("cannot write to the folder %1").arg(line.output));
-        return 2;
-    }
+    if (!inDir.isDir() || !inDir.isReadable())
+        throw RunError(QStringLiteral("cannot read the folder %1").arg(line.batchInput), 2);
+    if (!outputFolderWritable(line.output))
+        throw RunError(QStringLiteral("cannot write to the folder %1").arg(line.output), 2);
     const BatchFormat format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
     BatchRun batch(argv0, line, listBatchInputs(line.batchInput, line.output, format));
     const int stoppedBy = batch.run();
 
-    const QString summaryPath = QDir(line.output).filePath(QStringLiteral("summary.csv"));
-    const auto summaryError = writeSummary(summaryPath, summaryCsv(batch.rows()));
+    const BatchSchedule &schedule = batch.schedule();
     if (stoppedBy)
         batch.progress().print(QStringLiteral("stopped by signal %1: %2 files not done")
                                    .arg(stoppedBy)
-                                   .arg(batch.schedule().notDone()));
-    batch.progress().finish(batch.schedule().written(), batch.schedule().failed());
-    if (summaryError) {
-        printError(title, *summaryError);
-        return 2;
-    }
+                                   .arg(schedule.notDone()));
+    batch.progress().finish(schedule.written(), schedule.failed());
+    writeSummary(
+        QDir(line.output).filePath(QStringLiteral("summary.csv")), summaryCsv(batch.rows()));
     if (stoppedBy)
         return 128 + stoppedBy;
-    return batch.schedule().failed() > 0 ? 1 : 0;
+    return schedule.failed() > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int runBatch(const char *argv0, const QString &title, const CommandLine &line)
+{
+    try {
+        return runBatchFolder(argv0, line);
+    } catch (const RunError &error) {
+        std::fprintf(
+            stderr, "%s: %s\n", qPrintable(title), userText(error).toLocal8Bit().constData());
+        return error.exitStatus();
+    }
 }
 
 } // namespace monit12

@@ -1,6 +1,7 @@
 #include "app/batch/batch_statement.h"
 
 #include "app/common/message_texts.h"
+#include "app/common/run_error.h"
 #include "statement/font_book.h"
 #include "statement/statement_document.h"
 #include "statement/statement_export.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <optional>
 
 namespace monit12 {
 
@@ -50,25 +49,21 @@ void removeBatchOutput(const QString &outputPath, BatchFormat format)
 BatchOutcome renderBatchStatement(
     const FontBook &fonts, const Separators &separators, const BatchJob &job)
 {
-    std::optional<QString> failure;
     try {
         const QString fileName = QFileInfo(job.inputPath).fileName();
         TFStampa form(fonts, job.inputPath, separators,
-            { [&] { failure = missingFileMessage(fileName); },
-                [&](const QString &text) { failure = errorBoxText(text); } });
-        if (!failure) {
-            const LaidOutDocument document = layOutStatement(form, fonts);
-            if (job.format == BatchFormat::Pdf)
-                writeStatementPdf(document, job.outputPath);
-            else
-                writeStatementPngs(document, job.outputPath, job.dpi);
-            return figuresOf(form);
-        }
+            { [&] { throw RunError(missingFileMessage(fileName)); },
+                [](const QString &text) { throw RunError(errorBoxText(text)); } });
+        const LaidOutDocument document = layOutStatement(form, fonts);
+        if (job.format == BatchFormat::Pdf)
+            writeStatementPdf(document, job.outputPath);
+        else
+            writeStatementPngs(document, job.outputPath, job.dpi);
+        return figuresOf(form);
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        removeBatchOutput(job.outputPath, job.format);
+        return failedOutcome(userText(error));
     }
-    removeBatchOutput(job.outputPath, job.format);
-    return failedOutcome(*failure);
 }
 
 } // namespace monit12

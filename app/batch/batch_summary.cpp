@@ -1,5 +1,7 @@
 #include "app/batch/batch_summary.h"
 
+#include "app/common/run_error.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -46,13 +48,13 @@ QByteArray summaryCsv(const std::vector<SummaryRow> &rows)
     return csv;
 }
 
-std::optional<QString> writeSummary(const QString &path, const QByteArray &csv)
+void writeSummary(const QString &path, const QByteArray &csv)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        return QStringLiteral("Impossibile scrivere %1: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
-    return std::nullopt;
+        throw RunError(QStringLiteral("Impossibile scrivere %1: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()),
+            2);
 }
 
 } // namespace monit12

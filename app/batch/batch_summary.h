@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace monit12 {
@@ -20,7 +19,7 @@ struct SummaryRow
 
 QByteArray summaryCsv(const std::vector<SummaryRow> &rows);
 
-// Written under a temporary name and renamed into place; the error text when that failed.
-std::optional<QString> writeSummary(const QString &path, const QByteArray &csv);
+// Written under a temporary name and renamed into place; throws RunError (exit status 2).
+void writeSummary(const QString &path, const QByteArray &csv);
 
 } // namespace monit12

@@ -1,6 +1,7 @@
 #include "app/batch/batch_worker.h"
 
 #include "app/batch/batch_statement.h"
+#include "app/common/run_error.h"
 #include "data/regional_settings.h"
 #include "statement/font_book.h"
 #include "statement/font_files.h"
@@ -69,7 +70,7 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     try {
         fonts = std::make_unique<FontBook>();
     } catch (const std::exception &error) {
-        fontError = QString::fromUtf8(error.what());
+        fontError = userText(error);
     }
 
     BatchJob job;

@@ -1,6 +1,7 @@
 #include "app/batch/batch_worker_process.h"
 
 #include "app/batch/batch_signals.h"
+#include "app/common/run_error.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,6 +14,11 @@ namespace monit12 {
 
 namespace {
 
+QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 void closeFd(int &fd)
 {
     if (fd >= 0)
@@ -23,19 +29,17 @@ void closeFd(int &fd)
 } // namespace
 
 std::unique_ptr<BatchWorkerProcess> BatchWorkerProcess::start(
-    const QByteArray &executable, const std::vector<QByteArray> &arguments, QString &error)
+    const QByteArray &executable, const std::vector<QByteArray> &arguments)
 {
     int toWorker[2];
     int fromWorker[2];
-    if (pipe2(toWorker, O_CLOEXEC) != 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return nullptr;
-    }
+    if (pipe2(toWorker, O_CLOEXEC) != 0)
+        throw RunError(systemErrorText(errno));
     if (pipe2(fromWorker, O_CLOEXEC) != 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        const int pipeErrno = errno;
         close(toWorker[0]);
         close(toWorker[1]);
-        return nullptr;
+        throw RunError(systemErrorText(pipeErrno));
     }
     // Prepared before the fork: the child only makes system calls.
     std::vector<char *> argv;
@@ -62,10 +66,9 @@ std::unique_ptr<BatchWorkerProcess> BatchWorkerProcess::start(
     close(toWorker[0]);
     close(fromWorker[1]);
     if (pid < 0) {
-        error = QString::fromLocal8Bit(std::strerror(forkErrno));
         close(toWorker[1]);
         close(fromWorker[0]);
-        return nullptr;
+        throw RunError(systemErrorText(forkErrno));
     }
     fcntl(fromWorker[0], F_SETFL, fcntl(fromWorker[0], F_GETFL) | O_NONBLOCK);
     return std::unique_ptr<BatchWorkerProcess>(

@@ -16,9 +16,9 @@ class BatchWorkerProcess
 public:
     // Runs `executable` (searched in PATH when it has no slash) with `arguments`, the first being
     // the name it is shown by; its standard input and output connected to this object and the
-    // batch's signals ignored from the start. Null on failure, with the reason in `error`.
+    // batch's signals ignored from the start. Throws RunError with the system's reason.
     static std::unique_ptr<BatchWorkerProcess> start(
-        const QByteArray &executable, const std::vector<QByteArray> &arguments, QString &error);
+        const QByteArray &executable, const std::vector<QByteArray> &arguments);
     ~BatchWorkerProcess();
     BatchWorkerProcess(const BatchWorkerProcess &) = delete;
     BatchWorkerProcess &operator=(const BatchWorkerProcess &) = delete;

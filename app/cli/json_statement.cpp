@@ -1,7 +1,8 @@
 #include "app/cli/json_statement.h"
 
+#include "app/common/message_texts.h"
+#include "app/common/run_error.h"
 #include "data/cents_rounding.h"
-#include "data/data_error.h"
 #include "data/data_file_reading.h"
 #include "data/figures.h"
 #include "statement/statement_captions.h"
@@ -38,7 +39,7 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
     const DataFileReading reading
         = readDataFile(dataFile.toStdString(), decimalSeparatorByte(separators));
     if (!reading.complete())
-        throw DataFileError(reading.error);
+        throw RunError(errorBoxText(QString::fromStdString(reading.error)));
     const MonitoringData &data = reading.data;
 
     JsonLabels labels;

@@ -8,7 +8,7 @@
 
 namespace monit12 {
 
-// Fills the statement from `dataFile`; throws DataFileError as the desktop run would report it.
+// Fills the statement from `dataFile`; throws RunError with the text the error box would show.
 QByteArray statementJson(const QString &dataFile, const Separators &separators);
 
 } // namespace monit12

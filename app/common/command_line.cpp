@@ -1,5 +1,7 @@
 #include "app/common/command_line.h"
 
+#include "app/common/run_error.h"
+
 #include <optional>
 
 namespace monit12 {
@@ -30,7 +32,7 @@ bool isBatch(RunMode mode)
 
 } // namespace
 
-std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList &arguments)
+CommandLine parseCommandLine(const QStringList &arguments)
 {
     CommandLine line;
     // In a batch --png is a switch, not the name of a folder.
@@ -51,7 +53,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList &
         if (arg == QLatin1String("--data")) {
             const auto file = value();
             if (!file || file->isEmpty())
-                return CommandLineError{QStringLiteral("--data needs a file name")};
+                throw UsageError(QStringLiteral("--data needs a file name"));
             line.dataFile = *file;
             dataGiven = true;
             continue;
@@ -61,7 +63,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList &
             bool ok = false;
             const int dpi = text ? text->toInt(&ok) : 0;
             if (!ok || dpi < 30 || dpi > 1200)
-                return CommandLineError{QStringLiteral("--dpi needs a whole number from 30 to 1200")};
+                throw UsageError(QStringLiteral("--dpi needs a whole number from 30 to 1200"));
             line.dpi = dpi;
             dpiGiven = true;
             continue;
@@ -69,7 +71,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList &
         if (arg == QLatin1String("--out")) {
             const auto dir = value();
             if (!dir || dir->isEmpty())
-                return CommandLineError{QStringLiteral("--out needs a folder name")};
+                throw UsageError(QStringLiteral("--out needs a folder name"));
             line.output = *dir;
             outGiven = true;
             continue;
@@ -79,8 +81,8 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList &
             bool ok = false;
             const int jobs = text ? text->toInt(&ok) : 0;
             if (!ok || jobs < 1 || jobs > kMaxJobs)
-                return CommandLineError{
-                    QStringLiteral("--jobs needs a whole number from 1 to %1").arg(kMaxJobs)};
+                throw UsageError(
+                    QStringLiteral("--jobs needs a whole number from 1 to %1").arg(kMaxJobs));
             line.jobs = jobs;
             jobsGiven = true;
             continue;
@@ -94,33 +96,33 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList &
             if (arg == QLatin1String(m.name))
                 mode = &m;
         if (!mode)
-            return CommandLineError{QStringLiteral("unknown option: %1").arg(arg)};
+            throw UsageError(QStringLiteral("unknown option: %1").arg(arg));
         if (modeGiven)
-            return CommandLineError{
-                QStringLiteral("only one of --json, --pdf, --png, --batch may be given")};
+            throw UsageError(
+                QStringLiteral("only one of --json, --pdf, --png, --batch may be given"));
         modeGiven = true;
         line.mode = mode->mode;
         if (mode->takesValue) {
             const auto out = value();
             if (!out || out->isEmpty())
-                return CommandLineError{QStringLiteral("%1 needs %2")
+                throw UsageError(QStringLiteral("%1 needs %2")
                                             .arg(arg, mode->mode == RunMode::Batch
                                                      ? QStringLiteral("a folder name")
-                                                     : QStringLiteral("an output name"))};
+                                                     : QStringLiteral("an output name")));
             (mode->mode == RunMode::Batch ? line.batchInput : line.output) = *out;
         }
     }
     if (dpiGiven && line.mode != RunMode::Png && !(isBatch(line.mode) && line.batchPng))
-        return CommandLineError{QStringLiteral("--dpi goes with --png")};
+        throw UsageError(QStringLiteral("--dpi goes with --png"));
     if (outGiven && line.mode != RunMode::Batch)
-        return CommandLineError{QStringLiteral("--out goes with --batch")};
+        throw UsageError(QStringLiteral("--out goes with --batch"));
     if (jobsGiven && line.mode != RunMode::Batch)
-        return CommandLineError{QStringLiteral("--jobs goes with --batch")};
+        throw UsageError(QStringLiteral("--jobs goes with --batch"));
     if (dataGiven && isBatch(line.mode))
-        return CommandLineError{
-            QStringLiteral("--batch reads every data file of its folder: no --data")};
+        throw UsageError(
+            QStringLiteral("--batch reads every data file of its folder: no --data"));
     if (line.mode == RunMode::Batch && !outGiven)
-        return CommandLineError{QStringLiteral("--batch needs --out OUT_DIR")};
+        throw UsageError(QStringLiteral("--batch needs --out OUT_DIR"));
     return line;
 }
 

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <variant>
-
 namespace monit12 {
 
 // BatchWorker is the internal mode of the processes that a batch run starts; it is not listed
@@ -23,13 +21,8 @@ struct CommandLine
     bool batchPng = false; // --batch with --png: PNG sheets instead of PDF files
 };
 
-struct CommandLineError
-{
-    QString message;
-};
-
-// Parses the arguments after the program name; a usage error comes back as its message.
-std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList &arguments);
+// Parses the arguments after the program name; throws UsageError with the reason.
+CommandLine parseCommandLine(const QStringList &arguments);
 
 QString usageText(const QString &programName);
 

@@ -3,6 +3,7 @@
 #include "app/desktop/statement_run.h"
 #include "app/desktop/tf_menu.h"
 #include "app/dialogs/message_boxes.h"
+#include "app/common/run_error.h"
 #include "statement/font_files.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ int runDesktop(int argc, char *argv[], const QString &title)
         runs.emplace();
     } catch (const FontFileError &error) {
         // An installation fault, not a data fault: the statement cannot be drawn at all.
-        showErrorBox(nullptr, QString::fromUtf8(error.what()));
+        showErrorBox(nullptr, userText(error));
         return 1;
     }
     StatementRuns &statementRuns = *runs;

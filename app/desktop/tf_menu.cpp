@@ -2,6 +2,7 @@
 
 #include "app/common/message_texts.h"
 #include "app/dialogs/message_boxes.h"
+#include "app/common/run_error.h"
 #include "data/kestravo_file.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ TFMenu::TFMenu(std::function<void(TFMenu &)> statementRun, QWidget *parent)
         try {
             SpeedButton1Click();
         } catch (const std::exception &error) {
-            showErrorBox(this, QString::fromUtf8(error.what()));
+            showErrorBox(this, userText(error));
         }
     });
 
@@ -65,7 +66,7 @@ void TFMenu::FormShow()
         }
     } catch (const std::exception &error) {
         // The launcher stays open: the user may close it or start a new statement run.
-        showErrorBox(nullptr, QString::fromUtf8(error.what()));
+        showErrorBox(nullptr, userText(error));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "statement/font_book.h"
 #include "statement/laid_out_document.h"
 #include "statement/tf_stampa.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QImage>
 #include <QString>

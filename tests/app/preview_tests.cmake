@@ -10,3 +10,9 @@ target_compile_definitions(test_preview_e2e PRIVATE
     MONIT12_BINARY="$<TARGET_FILE:monit12>"
     MONIT12_SCREEN_GRAB="$<TARGET_FILE:screen_grab>")
 add_dependencies(test_preview_e2e monit12 screen_grab)
+
+# The preview's keys, pressed through Qt's test input.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+monit12_add_test(test_preview_shortcuts
+    SOURCES preview_test_main.cpp preview_test_support.cpp test_preview_shortcuts.cpp
+    LIBS monit12_preview monit12_regional monit12_test_support Qt6::Test)

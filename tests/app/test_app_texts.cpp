@@ -1,123 +1,189 @@
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
 #include "app/common/message_texts.h"
+#include "app/common/run_error.h"
+
+#include "tests/data/table_rows.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
-using namespace monit12;
+#include <string>
 
-TEST(ApplicationTitle, DerivedFromTheExecutableName)
+namespace monit12 {
+namespace {
+
+using test::PrintTo;
+
+struct TitleRow
 {
-    const struct {
-        const char *path;
-        const char *title;
-    } cases[] = {
-        {"/usr/bin/monit12", "monit12"},
-        {"MONIT12.EXE", "Monit12"},  // the first character keeps its case, the rest lower case
-        {"./Monit12.old.bin", "Monit12"}, // cut at the first full stop
-        {"/opt/x/mOnIt", "monit"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(applicationTitleFor(QString::fromLatin1(c.path)), QString::fromLatin1(c.title)) << c.path;
+    std::string name;
+    QString executablePath;
+    QString title;
+};
+
+class ApplicationTitle : public testing::TestWithParam<TitleRow>
+{
+};
+
+TEST_P(ApplicationTitle, DerivedFromTheExecutableName)
+{
+    EXPECT_EQ(applicationTitleFor(GetParam().executablePath), GetParam().title);
 }
 
-TEST(MessageTexts, MissingFileAndFullStopRule)
+INSTANTIATE_TEST_SUITE_P(Rows, ApplicationTitle,
+    testing::Values(TitleRow { "FolderDropped", "/usr/bin/monit12", "monit12" },
+        // The first character keeps its case, the rest go lower case.
+        TitleRow { "FirstCharacterKeepsItsCase", "MONIT12.EXE", "Monit12" },
+        TitleRow { "CutAtTheFirstFullStop", "./Monit12.old.bin", "Monit12" },
+        TitleRow { "RestLowerCase", "/opt/x/mOnIt", "monit" },
+        TitleRow { "NothingBeforeTheFullStop", "/usr/bin/.hidden", "" }),
+    test::rowName<TitleRow>);
+
+TEST(MessageTexts, MissingFile)
 {
     EXPECT_EQ(missingFileMessage("KESTRAVO.TXT"),
-              QStringLiteral("Non trovo il file KESTRAVO.TXT impossibile proseguire."));
-    EXPECT_EQ(errorBoxText("File access denied"), QStringLiteral("File access denied."));
-    EXPECT_EQ(errorBoxText("I/O error 32"), QStringLiteral("I/O error 32."));
-    // "'" sorts before "." would not get one; a full stop already there gets no second one.
-    EXPECT_EQ(errorBoxText("it ended."), QStringLiteral("it ended."));
-    EXPECT_EQ(errorBoxText("value!"), QStringLiteral("value!"));
-    EXPECT_EQ(errorBoxText("value)"), QStringLiteral("value)"));
-    EXPECT_EQ(errorBoxText(""), QString());
+        QStringLiteral("Non trovo il file KESTRAVO.TXT impossibile proseguire."));
 }
 
-TEST(CommandLine, ParsesModesAndRejectsMisuse)
+struct FullStopRow
 {
-    auto parse = [](QStringList args) { return parseCommandLine(args); };
-    {
-        const auto r = std::get<CommandLine>(parse({}));
-        EXPECT_EQ(r.mode, RunMode::Desktop);
-        EXPECT_EQ(r.dataFile, QStringLiteral("KESTRAVO.TXT"));
-    }
-    {
-        const auto r = std::get<CommandLine>(parse({"--json", "--data", "x.txt"}));
-        EXPECT_EQ(r.mode, RunMode::Json);
-        EXPECT_EQ(r.dataFile, QStringLiteral("x.txt"));
-    }
-    {
-        const auto r = std::get<CommandLine>(parse({"--png", "out", "--dpi", "300"}));
-        EXPECT_EQ(r.mode, RunMode::Png);
-        EXPECT_EQ(r.output, QStringLiteral("out"));
-        EXPECT_EQ(r.dpi, 300);
-    }
-    const QStringList bad[] = {
-        {"--bogus"}, {"--pdf"}, {"--data"}, {"--json", "--pdf", "a.pdf"},
-        {"--png", "d", "--dpi", "x"}, {"--pdf", "a.pdf", "--dpi", "200"}, {"stray"},
-    };
-    for (const QStringList &args : bad)
-        EXPECT_TRUE(std::holds_alternative<CommandLineError>(parse(args))) << args.join(' ').toStdString();
+    std::string name;
+    QString errorText;
+    QString boxText;
+};
+
+class ErrorBoxText : public testing::TestWithParam<FullStopRow>
+{
+};
+
+TEST_P(ErrorBoxText, GetsAFullStopAfterCharactersSortingAfterIt)
+{
+    EXPECT_EQ(errorBoxText(GetParam().errorText), GetParam().boxText);
 }
 
-TEST(CommandLine, ParsesTheBatchOptions)
+INSTANTIATE_TEST_SUITE_P(Rows, ErrorBoxText,
+    testing::Values(FullStopRow { "Letter", "File access denied", "File access denied." },
+        FullStopRow { "Digit", "I/O error 32", "I/O error 32." },
+        FullStopRow { "FullStopAlready", "it ended.", "it ended." },
+        // "!", "'" and ")" sort before ".".
+        FullStopRow { "Exclamation", "value!", "value!" },
+        FullStopRow { "Quote", "'x' is not a valid floating point value'",
+            "'x' is not a valid floating point value'" },
+        FullStopRow { "Parenthesis", "value)", "value)" }, FullStopRow { "Empty", "", "" }),
+    test::rowName<FullStopRow>);
+
+struct ParseRow
 {
-    const struct {
-        const char *name;
-        QStringList args;
-        QString input;
-        QString output;
-        int jobs;
-        bool png;
-        int dpi;
-    } cases[] = {
-        {"folders only", {"--batch", "in", "--out", "out"}, "in", "out", 0, false, 150},
-        {"jobs, sheets and resolution", {"--batch", "in", "--out", "out", "--jobs", "3", "--png", "--dpi", "300"},
-         "in", "out", 3, true, 300},
+    std::string name;
+    QStringList args;
+    RunMode mode;
+    QString dataFile = QStringLiteral("KESTRAVO.TXT");
+    QString output = {};
+    QString input = {};
+    int jobs = 0;
+    bool png = false;
+    int dpi = 150;
+};
+
+class ParseCommandLine : public testing::TestWithParam<ParseRow>
+{
+};
+
+TEST_P(ParseCommandLine, GivesThisRun)
+{
+    const ParseRow &row = GetParam();
+    const CommandLine line = parseCommandLine(row.args);
+    EXPECT_EQ(line.mode, row.mode);
+    EXPECT_EQ(line.dataFile, row.dataFile);
+    EXPECT_EQ(line.output, row.output);
+    EXPECT_EQ(line.batchInput, row.input);
+    EXPECT_EQ(line.jobs, row.jobs);
+    EXPECT_EQ(line.batchPng, row.png);
+    EXPECT_EQ(line.dpi, row.dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ParseCommandLine,
+    testing::Values(ParseRow { "NoArgumentsIsTheDesktop", {}, RunMode::Desktop },
+        ParseRow { "JsonWithData", { "--json", "--data", "x.txt" }, RunMode::Json, "x.txt" },
+        ParseRow { "PdfToAFile", { "--pdf", "a.pdf" }, RunMode::Pdf, "KESTRAVO.TXT", "a.pdf" },
+        ParseRow { "PngWithResolution", { "--png", "out", "--dpi", "300" }, RunMode::Png,
+            "KESTRAVO.TXT", "out", {}, 0, false, 300 },
+        ParseRow { "BatchFoldersOnly", { "--batch", "in", "--out", "out" }, RunMode::Batch,
+            "KESTRAVO.TXT", "out", "in" },
+        ParseRow { "BatchJobsSheetsAndResolution",
+            { "--batch", "in", "--out", "out", "--jobs", "3", "--png", "--dpi", "300" },
+            RunMode::Batch, "KESTRAVO.TXT", "out", "in", 3, true, 300 },
         // With --batch, --png is a switch wherever it stands; it takes no folder.
-        {"--png before --batch", {"--png", "--out", "o", "--batch", "i"}, "i", "o", 0, true, 150},
-    };
-    for (const auto &c : cases) {
-        const auto parsed = parseCommandLine(c.args);
-        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << c.name;
-        const auto &r = std::get<CommandLine>(parsed);
-        EXPECT_EQ(r.mode, RunMode::Batch) << c.name;
-        EXPECT_EQ(r.batchInput, c.input) << c.name;
-        EXPECT_EQ(r.output, c.output) << c.name;
-        EXPECT_EQ(r.jobs, c.jobs) << c.name;
-        EXPECT_EQ(r.batchPng, c.png) << c.name;
-        EXPECT_EQ(r.dpi, c.dpi) << c.name;
+        ParseRow { "BatchPngBeforeBatch", { "--png", "--out", "o", "--batch", "i" }, RunMode::Batch,
+            "KESTRAVO.TXT", "o", "i", 0, true },
+        ParseRow { "BatchWorkerWithSheets", { "--batch-worker", "--png", "--dpi", "72" },
+            RunMode::BatchWorker, "KESTRAVO.TXT", {}, {}, 0, true, 72 },
+        ParseRow { "Help", { "--help" }, RunMode::Help },
+        ParseRow { "ShortHelp", { "-h" }, RunMode::Help },
+        ParseRow { "Version", { "--version" }, RunMode::Version }),
+    test::rowName<ParseRow>);
+
+struct MisuseRow
+{
+    std::string name;
+    QStringList args;
+    QString message;
+};
+
+class CommandLineMisuse : public testing::TestWithParam<MisuseRow>
+{
+};
+
+TEST_P(CommandLineMisuse, IsAUsageErrorWithItsReason)
+{
+    const MisuseRow &row = GetParam();
+    try {
+        parseCommandLine(row.args);
+        ADD_FAILURE() << "no usage error";
+    } catch (const UsageError &error) {
+        EXPECT_EQ(userText(error), row.message);
+        EXPECT_EQ(error.exitStatus(), 2);
     }
-    const auto worker = std::get<CommandLine>(parseCommandLine({"--batch-worker", "--png", "--dpi", "72"}));
-    EXPECT_EQ(worker.mode, RunMode::BatchWorker);
-    EXPECT_TRUE(worker.batchPng);
-    EXPECT_EQ(worker.dpi, 72);
 }
 
-TEST(CommandLine, RejectsBatchMisuseWithItsReason)
-{
-    const struct {
-        QStringList args;
-        QString message;
-    } cases[] = {
-        {{"--batch", "in"}, "--batch needs --out OUT_DIR"},
-        {{"--batch"}, "--batch needs a folder name"},
-        {{"--batch", "in", "--out"}, "--out needs a folder name"},
-        {{"--out", "o"}, "--out goes with --batch"},
-        {{"--pdf", "a.pdf", "--jobs", "2"}, "--jobs goes with --batch"},
-        {{"--batch", "in", "--out", "o", "--jobs", "0"}, "--jobs needs a whole number from 1 to 256"},
-        {{"--batch", "in", "--out", "o", "--jobs", "257"}, "--jobs needs a whole number from 1 to 256"},
-        {{"--batch", "in", "--out", "o", "--jobs", "two"}, "--jobs needs a whole number from 1 to 256"},
-        {{"--batch", "in", "--out", "o", "--dpi", "200"}, "--dpi goes with --png"},
-        {{"--batch", "in", "--out", "o", "--data", "x.txt"},
-         "--batch reads every data file of its folder: no --data"},
-        {{"--batch", "in", "--out", "o", "--json"}, "only one of --json, --pdf, --png, --batch may be given"},
-        {{"--batch", "in", "--out", "o", "extra"}, "unknown option: extra"},
-    };
-    for (const auto &c : cases) {
-        const auto parsed = parseCommandLine(c.args);
-        ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << c.args.join(' ').toStdString();
-        EXPECT_EQ(std::get<CommandLineError>(parsed).message, c.message) << c.args.join(' ').toStdString();
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineMisuse,
+    testing::Values(MisuseRow { "UnknownOption", { "--bogus" }, "unknown option: --bogus" },
+        MisuseRow { "StrayArgument", { "stray" }, "unknown option: stray" },
+        MisuseRow { "PdfWithoutItsFile", { "--pdf" }, "--pdf needs an output name" },
+        MisuseRow { "PngWithAnEmptyFolder", { "--png", "" }, "--png needs an output name" },
+        MisuseRow { "DataWithoutItsFile", { "--data" }, "--data needs a file name" },
+        MisuseRow { "TwoModes", { "--json", "--pdf", "a.pdf" },
+            "only one of --json, --pdf, --png, --batch may be given" },
+        MisuseRow { "DpiNotANumber", { "--png", "d", "--dpi", "x" },
+            "--dpi needs a whole number from 30 to 1200" },
+        MisuseRow { "DpiBelowThirty", { "--png", "d", "--dpi", "29" },
+            "--dpi needs a whole number from 30 to 1200" },
+        MisuseRow { "DpiAbove1200", { "--png", "d", "--dpi", "1201" },
+            "--dpi needs a whole number from 30 to 1200" },
+        MisuseRow { "DpiWithPdf", { "--pdf", "a.pdf", "--dpi", "200" }, "--dpi goes with --png" },
+        MisuseRow { "BatchWithoutOut", { "--batch", "in" }, "--batch needs --out OUT_DIR" },
+        MisuseRow { "BatchWithoutItsFolder", { "--batch" }, "--batch needs a folder name" },
+        MisuseRow {
+            "OutWithoutItsFolder", { "--batch", "in", "--out" }, "--out needs a folder name" },
+        MisuseRow { "OutWithoutBatch", { "--out", "o" }, "--out goes with --batch" },
+        MisuseRow {
+            "JobsWithoutBatch", { "--pdf", "a.pdf", "--jobs", "2" }, "--jobs goes with --batch" },
+        MisuseRow { "JobsZero", { "--batch", "in", "--out", "o", "--jobs", "0" },
+            "--jobs needs a whole number from 1 to 256" },
+        MisuseRow { "JobsAbove256", { "--batch", "in", "--out", "o", "--jobs", "257" },
+            "--jobs needs a whole number from 1 to 256" },
+        MisuseRow { "JobsNotANumber", { "--batch", "in", "--out", "o", "--jobs", "two" },
+            "--jobs needs a whole number from 1 to 256" },
+        MisuseRow { "BatchDpiWithoutPng", { "--batch", "in", "--out", "o", "--dpi", "200" },
+            "--dpi goes with --png" },
+        MisuseRow { "BatchWithData", { "--batch", "in", "--out", "o", "--data", "x.txt" },
+            "--batch reads every data file of its folder: no --data" },
+        MisuseRow { "BatchAndJson", { "--batch", "in", "--out", "o", "--json" },
+            "only one of --json, --pdf, --png, --batch may be given" },
+        MisuseRow { "BatchWithAStrayArgument", { "--batch", "in", "--out", "o", "extra" },
+            "unknown option: extra" }),
+    test::rowName<MisuseRow>);
+
+} // namespace
+} // namespace monit12

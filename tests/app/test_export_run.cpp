@@ -1,5 +1,7 @@
 // Runs the built program with --pdf and --png, as a user would from a shell, and reads what it
 // wrote with the poppler tools and Qt's image reader.
+#include "tests/support/qstring_printer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -246,9 +248,9 @@ TEST(ExportRun, UnwritablePdfDestinationFailsWithoutAFile)
     const Workspace ws(sampleFile());
     const ProcessResult run = ws.run({ "--pdf", "no-such-folder/statement.pdf" });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.startsWith("Impossibile scrivere no-such-folder/statement.pdf: "))
-        << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith('\n'));
+    // The reason after the colon is the system's own text.
+    EXPECT_EQ(run.err,
+        "Impossibile scrivere no-such-folder/statement.pdf: No such file or directory\n");
     EXPECT_EQ(ws.entries(), QStringList { "KESTRAVO.TXT" });
 }
 

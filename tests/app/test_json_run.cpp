@@ -1,5 +1,6 @@
 // Runs the built program with --json on small data files, as a user would from a shell.
 #include "tests/support/data_file_builder.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,5 +175,9 @@ TEST(JsonRun, UsageErrorsExitWithTwo)
 {
     const ProcessResult run = runJson(dataFile({}), "C", {"--frobnicate"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains("unknown option: --frobnicate"));
+    const QList<QByteArray> lines = run.err.split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "monit12: unknown option: --frobnicate");
+    EXPECT_TRUE(lines[1].startsWith("Usage: monit12 ")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
 }

@@ -1,6 +1,7 @@
 // The launcher's show handler under the offscreen platform: the missing-file path and the
 // statement run, as a user meets them.
 #include "app/desktop/tf_menu.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QApplication>
 #include <QDir>

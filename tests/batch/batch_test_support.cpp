@@ -7,12 +7,6 @@
 
 #include <gtest/gtest.h>
 
-// gtest shows QStrings as text, not as arrays of code units.
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace monit12::test {
 
 void prepareMonit12(QProcess &process, const QString &locale)

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-void PrintTo(const QString &text, std::ostream *os);
+#include "tests/support/qstring_printer.h"
 
 namespace monit12::test {
 

@@ -4,6 +4,9 @@
 #include "app/batch/batch_outcome.h"
 #include "app/batch/batch_progress.h"
 #include "app/batch/batch_summary.h"
+#include "app/common/run_error.h"
+
+#include "tests/support/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,17 +73,21 @@ TEST(BatchSummary, WrittenWholeOrNotAtAll)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("summary.csv"));
-    EXPECT_EQ(writeSummary(path, "x\r\n"), std::nullopt);
+    writeSummary(path, "x\r\n");
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("x\r\n"));
 
     const QString inMissingFolder = dir.filePath(QStringLiteral("no/summary.csv"));
-    const auto error = writeSummary(inMissingFolder, "x\r\n");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->startsWith(
-        QStringLiteral("Impossibile scrivere ") + inMissingFolder + QLatin1Char(':')))
-        << error->toStdString();
+    try {
+        writeSummary(inMissingFolder, "x\r\n");
+        ADD_FAILURE() << "no error";
+    } catch (const RunError &error) {
+        EXPECT_EQ(userText(error),
+            QStringLiteral("Impossibile scrivere ") + inMissingFolder
+                + QStringLiteral(": No such file or directory"));
+        EXPECT_EQ(error.exitStatus(), 2);
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList { QStringLiteral("summary.csv") });
 }

@@ -8,11 +8,6 @@
 
 #include <memory>
 
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace monit12 {
 
 void PrintTo(const MmRect &r, std::ostream *os)

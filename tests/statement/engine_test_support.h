@@ -10,7 +10,7 @@
 
 #include <ostream>
 
-void PrintTo(const QString &s, std::ostream *os);
+#include "tests/support/qstring_printer.h"
 
 namespace monit12 {
 

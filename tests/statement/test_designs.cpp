@@ -12,10 +12,7 @@
 using namespace monit12;
 
 // Readable failure messages.
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/qstring_printer.h"
 
 namespace monit12 {
 void PrintTo(const MmRect &r, std::ostream *os)

@@ -10,11 +10,6 @@
 
 #include <cmath>
 
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace monit12 {
 
 void PrintTo(const MmRect &r, std::ostream *os)

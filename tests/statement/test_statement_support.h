@@ -20,7 +20,7 @@
 #include <ostream>
 #include <vector>
 
-void PrintTo(const QString &s, std::ostream *os);
+#include "tests/support/qstring_printer.h"
 
 namespace monit12 {
 
