@@ -4,6 +4,7 @@ BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+REPORT_FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test test-main test-asan fuzz bench package clean
@@ -42,14 +43,17 @@ test-asan: deps
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	    ctest --output-on-failure -j $(JOBS) -L 'unit|e2e' -LE package -E '^PreviewE2E\.'
 
-# A bounded libFuzzer run over the data file reader and the amount conversion.
+# Bounded libFuzzer runs over the data file reader and the amount conversion, and over the
+# report-file loader.
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMONIT12_FUZZ_ONLY=ON \
 	    -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
-	mkdir -p $(BUILD_FUZZ)/corpus
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/report-corpus
 	$(BUILD_FUZZ)/tests/fuzz/fuzz_data_file -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -rss_limit_mb=1024 \
 	    -print_final_stats=1 $(BUILD_FUZZ)/corpus tests/fuzz/seeds
+	$(BUILD_FUZZ)/tests/fuzz/fuzz_report_file -max_total_time=$(REPORT_FUZZ_SECONDS) -max_len=8192 \
+	    -rss_limit_mb=1024 -print_final_stats=1 $(BUILD_FUZZ)/report-corpus tests/fuzz/report-seeds
 
 bench: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMONIT12_BENCH=ON $(CMAKE_FLAGS)
