@@ -49,12 +49,13 @@ std::uint32_t crc32(std::string_view bytes)
     return c ^ 0xFFFFFFFFu;
 }
 
+// The reason goes in first, so that a "%2" in the file's name stays as it is.
 std::string message(const char *format, const std::string &path, const std::string &reason = {})
 {
     std::string text = format;
-    text.replace(text.find("%1"), 2, path);
     if (const auto at = text.find("%2"); at != std::string::npos)
         text.replace(at, 2, reason);
+    text.replace(text.find("%1"), 2, path);
     return text;
 }
 

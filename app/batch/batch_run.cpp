@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -229,14 +230,23 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     BatchRun batch(argv0, line, listBatchInputs(line.batchInput, line.output, format));
     const int stoppedBy = batch.run();
 
+    // The summary is in place before the last line says that the batch is over; a failure to
+    // write it is reported after that line.
+    std::exception_ptr summaryFailure;
+    try {
+        writeSummary(
+            QDir(line.output).filePath(QStringLiteral("summary.csv")), summaryCsv(batch.rows()));
+    } catch (const RunError &) {
+        summaryFailure = std::current_exception();
+    }
     const BatchSchedule &schedule = batch.schedule();
     if (stoppedBy)
         batch.progress().print(QStringLiteral("stopped by signal %1: %2 files not done")
                                    .arg(stoppedBy)
                                    .arg(schedule.notDone()));
     batch.progress().finish(schedule.written(), schedule.failed());
-    writeSummary(
-        QDir(line.output).filePath(QStringLiteral("summary.csv")), summaryCsv(batch.rows()));
+    if (summaryFailure)
+        std::rethrow_exception(summaryFailure);
     if (stoppedBy)
         return 128 + stoppedBy;
     return schedule.failed() > 0 ? 1 : 0;

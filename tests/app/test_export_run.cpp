@@ -1,5 +1,6 @@
 // Runs the built program with --pdf and --png, as a user would from a shell, and reads what it
 // wrote with the poppler tools and Qt's image reader.
+#include "tests/data/table_rows.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -185,63 +188,74 @@ TEST(ExportRun, PdfTextReadsInPageOrder)
     EXPECT_EQ(both.count("a detrarre:"), 4);
 }
 
-// A run that cannot read its data writes nothing, and leaves an earlier output as it was.
-TEST(ExportRun, FailedRunWritesNoFileAndKeepsAnEarlierOne)
+namespace {
+
+using monit12::test::PrintTo;
+
+struct FailedRunRow
 {
-    const struct
-    {
-        const char *name;
-        QByteArray contents;
-        QByteArray err;
-    } rows[] = {
-        { "missing file", QByteArray(),
-            "Non trovo il file KESTRAVO.TXT impossibile proseguire.\n" },
-        { "blank S6 amount", withAmountField(sampleFile(), 25, QByteArray(14, ' ')),
-            "'              ' is not a valid floating point value.\n" },
-        { "header line only", sampleFile().left(sampleFile().indexOf('\n') + 1),
-            "'' is not a valid floating point value.\n" },
-    };
+    std::string name;
+    QByteArray contents; // null: no data file
+    QByteArray err;
+};
+
+class ExportFailure : public testing::TestWithParam<FailedRunRow>
+{
+};
+
+} // namespace
+
+// A run that cannot read its data writes nothing, and leaves an earlier output as it was.
+TEST_P(ExportFailure, WritesNoFileAndKeepsAnEarlierOne)
+{
+    const FailedRunRow &row = GetParam();
     const QByteArray earlier = "an earlier statement";
-    for (const auto &row : rows) {
-        for (const bool outputExists : { false, true }) {
-            SCOPED_TRACE(
-                std::string(row.name) + (outputExists ? ", output exists" : ", no output yet"));
-            const Workspace ws(row.contents);
-            const QStringList before = ws.entries();
-            if (outputExists) {
-                QFile old(ws.path("statement.pdf"));
-                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-                old.write(earlier);
-                old.close();
-                ASSERT_TRUE(QDir().mkdir(ws.path("pages")));
-                QFile oldPage(ws.path("pages/page-1.png"));
-                ASSERT_TRUE(oldPage.open(QIODevice::WriteOnly));
-                oldPage.write(earlier);
-            }
-            const QStringList withOld = ws.entries();
-            for (const QStringList &arguments :
-                { QStringList { "--pdf", "statement.pdf" }, QStringList { "--png", "pages" } }) {
-                SCOPED_TRACE(arguments.first().toStdString());
-                const ProcessResult run = ws.run(arguments);
-                EXPECT_EQ(run.exitCode, 1);
-                EXPECT_EQ(run.err, row.err);
-                EXPECT_EQ(ws.entries(), withOld);
-            }
-            EXPECT_EQ(ws.entries(), outputExists ? withOld : before);
-            if (outputExists) {
-                QFile old(ws.path("statement.pdf"));
-                ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-                EXPECT_EQ(old.readAll(), earlier);
-                EXPECT_EQ(QDir(ws.path("pages"))
-                              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                    QStringList { "page-1.png" });
-                QFile oldPage(ws.path("pages/page-1.png"));
-                ASSERT_TRUE(oldPage.open(QIODevice::ReadOnly));
-                EXPECT_EQ(oldPage.readAll(), earlier);
-            }
+    for (const bool outputExists : { false, true }) {
+        SCOPED_TRACE(outputExists ? "output exists" : "no output yet");
+        const Workspace ws(row.contents);
+        const QStringList before = ws.entries();
+        if (outputExists) {
+            QFile old(ws.path("statement.pdf"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(earlier);
+            old.close();
+            ASSERT_TRUE(QDir().mkdir(ws.path("pages")));
+            QFile oldPage(ws.path("pages/page-1.png"));
+            ASSERT_TRUE(oldPage.open(QIODevice::WriteOnly));
+            oldPage.write(earlier);
+        }
+        const QStringList withOld = ws.entries();
+        for (const QStringList &arguments :
+            { QStringList { "--pdf", "statement.pdf" }, QStringList { "--png", "pages" } }) {
+            SCOPED_TRACE(arguments.first().toStdString());
+            const ProcessResult run = ws.run(arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, row.err);
+            EXPECT_EQ(ws.entries(), withOld);
+        }
+        EXPECT_EQ(ws.entries(), outputExists ? withOld : before);
+        if (outputExists) {
+            QFile old(ws.path("statement.pdf"));
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), earlier);
+            EXPECT_EQ(QDir(ws.path("pages"))
+                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                QStringList { "page-1.png" });
+            QFile oldPage(ws.path("pages/page-1.png"));
+            ASSERT_TRUE(oldPage.open(QIODevice::ReadOnly));
+            EXPECT_EQ(oldPage.readAll(), earlier);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExportFailure,
+    testing::Values(FailedRunRow { "MissingFile", QByteArray(),
+                        "Non trovo il file KESTRAVO.TXT impossibile proseguire.\n" },
+        FailedRunRow { "BlankS6Amount", withAmountField(sampleFile(), 25, QByteArray(14, ' ')),
+            "'              ' is not a valid floating point value.\n" },
+        FailedRunRow { "HeaderLineOnly", sampleFile().left(sampleFile().indexOf('\n') + 1),
+            "'' is not a valid floating point value.\n" }),
+    monit12::test::rowName<FailedRunRow>);
 
 TEST(ExportRun, UnwritablePdfDestinationFailsWithoutAFile)
 {
@@ -249,52 +263,60 @@ TEST(ExportRun, UnwritablePdfDestinationFailsWithoutAFile)
     const ProcessResult run = ws.run({ "--pdf", "no-such-folder/statement.pdf" });
     EXPECT_EQ(run.exitCode, 1);
     // The reason after the colon is the system's own text.
-    EXPECT_EQ(run.err,
-        "Impossibile scrivere no-such-folder/statement.pdf: No such file or directory\n");
+    EXPECT_EQ(
+        run.err, "Impossibile scrivere no-such-folder/statement.pdf: No such file or directory\n");
     EXPECT_EQ(ws.entries(), QStringList { "KESTRAVO.TXT" });
 }
 
-TEST(ExportRun, PngPagesAreA4AtTheAskedResolution)
+namespace {
+
+struct PngRow
 {
-    const struct
-    {
-        const char *name;
-        QStringList dpiArguments;
-        int dpi;
-    } rows[] = {
-        { "default", {}, 150 },
-        { "--dpi 100", { "--dpi", "100" }, 100 },
-        { "--dpi 300", { "--dpi", "300" }, 300 },
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        const Workspace ws(sampleFile());
-        const ProcessResult run = ws.run(QStringList { "--png", "pages" } + row.dpiArguments);
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(run.err, QByteArray());
-        EXPECT_EQ(QDir(ws.path("pages"))
-                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            (QStringList { "page-1.png", "page-2.png" }));
-        for (const char *page : { "page-1.png", "page-2.png" }) {
-            SCOPED_TRACE(page);
-            const QImage image(ws.path(QStringLiteral("pages/") + page));
-            ASSERT_FALSE(image.isNull());
-            // 210 x 297 mm; A4 taken as 595 x 842 pt may lose up to 0.1 mm, 1.3 pixels at 300 dpi.
-            EXPECT_NEAR(image.width(), 210 / 25.4 * row.dpi, 1.5);
-            EXPECT_NEAR(image.height(), 297 / 25.4 * row.dpi, 1.5);
-            if (row.dpi == 150) {
-                EXPECT_EQ(image.size(), QSize(1240, 1754));
-            }
-            // Printed from a viewer, the page keeps its size on paper.
-            EXPECT_NEAR(image.dotsPerMeterX(), row.dpi / 0.0254, 1);
-            EXPECT_NEAR(image.dotsPerMeterY(), row.dpi / 0.0254, 1);
+    std::string name;
+    QStringList dpiArguments;
+    int dpi;
+};
+
+class ExportPng : public testing::TestWithParam<PngRow>
+{
+};
+
+} // namespace
+
+TEST_P(ExportPng, PagesAreA4AtTheAskedResolution)
+{
+    const PngRow &row = GetParam();
+    const Workspace ws(sampleFile());
+    const ProcessResult run = ws.run(QStringList { "--png", "pages" } + row.dpiArguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QByteArray());
+    EXPECT_EQ(
+        QDir(ws.path("pages")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList { "page-1.png", "page-2.png" }));
+    for (const char *page : { "page-1.png", "page-2.png" }) {
+        SCOPED_TRACE(page);
+        const QImage image(ws.path(QStringLiteral("pages/") + page));
+        ASSERT_FALSE(image.isNull());
+        // 210 x 297 mm; A4 taken as 595 x 842 pt may lose up to 0.1 mm, 1.3 pixels at 300 dpi.
+        EXPECT_NEAR(image.width(), 210 / 25.4 * row.dpi, 1.5);
+        EXPECT_NEAR(image.height(), 297 / 25.4 * row.dpi, 1.5);
+        if (row.dpi == 150) {
+            EXPECT_EQ(image.size(), QSize(1240, 1754));
         }
-        // The EF N amount cell of page one is yellow: x 10.0 + 168.0, y 31.9 + 193.0 mm.
-        const QImage one(ws.path("pages/page-1.png"));
-        const QPoint probe(int(178.0 / 25.4 * row.dpi), int(224.9 / 25.4 * row.dpi));
-        EXPECT_EQ(one.pixel(probe) & 0xFFFFFF, 0xFFFFCEu);
+        // Printed from a viewer, the page keeps its size on paper.
+        EXPECT_NEAR(image.dotsPerMeterX(), row.dpi / 0.0254, 1);
+        EXPECT_NEAR(image.dotsPerMeterY(), row.dpi / 0.0254, 1);
     }
+    // The EF N amount cell of page one is yellow: x 10.0 + 168.0, y 31.9 + 193.0 mm.
+    const QImage one(ws.path("pages/page-1.png"));
+    const QPoint probe(int(178.0 / 25.4 * row.dpi), int(224.9 / 25.4 * row.dpi));
+    EXPECT_EQ(one.pixel(probe) & 0xFFFFFF, 0xFFFFCEu);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExportPng,
+    testing::Values(PngRow { "DefaultResolution", {}, 150 },
+        PngRow { "Dpi100", { "--dpi", "100" }, 100 }, PngRow { "Dpi300", { "--dpi", "300" }, 300 }),
+    monit12::test::rowName<PngRow>);
 
 // Two sheets of mostly white paper: an uncompressed RGB page at 150 dpi is 6.5 MB.
 TEST(ExportRun, PngPagesAreCompressed)

@@ -6,6 +6,7 @@
 #include "app/batch/batch_summary.h"
 #include "app/common/run_error.h"
 
+#include "tests/data/table_rows.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QDir>
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
 
-using namespace monit12;
-
+namespace monit12 {
 namespace {
+
+using test::PrintTo;
 
 BatchOutcome cantu()
 {
@@ -40,8 +43,6 @@ void touch(const QString &path)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
-
-} // namespace
 
 TEST(BatchSummary, HeaderThenOneRowPerFileInRfc4180)
 {
@@ -154,23 +155,42 @@ TEST(BatchInputs, DataFilesOnlyInNameOrderWithTheirOutputs)
     }
 }
 
-TEST(BatchProgress, BarCountRateAndTimeLeft)
+struct ProgressRow
 {
-    const struct
-    {
-        int done;
-        int total;
-        double seconds;
-        const char *text;
-    } cases[] = {
-        { 0, 1000, 0.0, "[....................]     0/1000" },
-        { 450, 1000, 2.0, "[#########...........]   450/1000    225.0/s  0:02 left" },
-        { 1000, 1000, 4.0, "[####################]  1000/1000    250.0/s  0:00 left" },
+    std::string name;
+    int done;
+    int total;
+    double seconds;
+    const char *text;
+};
+
+class BatchProgressText : public testing::TestWithParam<ProgressRow>
+{
+};
+
+TEST_P(BatchProgressText, ShowsBarCountRateAndTimeLeft)
+{
+    const ProgressRow &row = GetParam();
+    EXPECT_EQ(progressText(row.done, row.total, row.seconds), QString::fromLatin1(row.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BatchProgressText,
+    testing::Values(
+        ProgressRow { "NothingDoneYet", 0, 1000, 0.0, "[....................]     0/1000" },
+        ProgressRow { "NearlyHalfway", 450, 1000, 2.0,
+            "[#########...........]   450/1000    225.0/s  0:02 left" },
+        ProgressRow {
+            "AllDone", 1000, 1000, 4.0, "[####################]  1000/1000    250.0/s  0:00 left" },
         // Under one file a second the time left runs past an hour, in minutes.
-        { 1, 7900, 2.5, "[....................]     1/7900      0.4/s  329:08 left" },
-        { 2, 3, 0.5, "[#############.......]  2/3      4.0/s  0:00 left" },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(progressText(c.done, c.total, c.seconds), QString::fromLatin1(c.text)) << c.text;
+        ProgressRow { "SlowRunPastAnHour", 1, 7900, 2.5,
+            "[....................]     1/7900      0.4/s  329:08 left" },
+        ProgressRow { "FewFiles", 2, 3, 0.5, "[#############.......]  2/3      4.0/s  0:00 left" }),
+    test::rowName<ProgressRow>);
+
+TEST(BatchProgress, FinalCount)
+{
     EXPECT_EQ(finalText(998, 2), QStringLiteral("998 statements, 2 errors"));
 }
+
+} // namespace
+} // namespace monit12

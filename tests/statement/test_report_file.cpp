@@ -279,7 +279,7 @@ TEST(ReportFile, MissingFileAndUnwritablePlaceAreReported)
         EXPECT_EQ(std::string(error.what()),
                   "Impossibile aprire il file di report " + missing + " (No such file or directory).");
     }
-    const std::string nowhere = (dir / "manca" / "prospetto.qrp").string();
+    const std::string nowhere = (dir / "manca" / "prospetto %2.qrp").string();
     try {
         writeReportFile(everyKindOfElement(), nowhere);
         ADD_FAILURE() << "a file was written into a missing folder";
