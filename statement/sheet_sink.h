@@ -1,5 +1,5 @@
-// Where a generation pass puts its sheets: a recording for the preview, a printer, a PDF
-// writer, or a log of placements.
+// Where a generation pass puts its sheets: the laid-out document that every device draws, or a
+// log of placements.
 #pragma once
 
 namespace monit12 {

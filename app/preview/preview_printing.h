@@ -24,7 +24,7 @@ public:
     // The printer that printer setup configures and print uses.
     QPrinter &printer() { return *m_printer; }
 
-    // Lays the statement out afresh onto the printer, or replays `loaded` when given. With no
+    // Lays the statement out afresh onto the printer, or draws the sheets of `loaded`. With no
     // printer installed and no file chosen, offers printing to a PDF file through the dialog.
     void print(QWidget *parent, const LaidOutDocument *loaded, int currentSheet, int sheetCount);
 

@@ -72,7 +72,7 @@ private:
 
     LaidOutDocument m_document;
     bool m_complete = false;
-    // After a load, print replays the loaded sheets instead of laying the statement out again.
+    // After a load, print draws the loaded sheets instead of laying the statement out again.
     bool m_loaded = false;
     QPrinter m_previewPrinter;
     PreviewPrinting m_printing;

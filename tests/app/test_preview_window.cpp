@@ -305,18 +305,19 @@ TEST(PreviewWindow, LoadedSheetsPrintWhereTheStatementPrints)
     OpenPreview preview;
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("fresh.pdf"));
-    const QString replayed = dir.filePath(QStringLiteral("replayed.pdf"));
+    const QString fromFile = dir.filePath(QStringLiteral("from-file.pdf"));
     const QString saved = dir.filePath(QStringLiteral("saved.qrp"));
     printToPdf(preview.window, fresh, 0, 0);
     ASSERT_TRUE(preview.window.saveToFile(saved));
     ASSERT_TRUE(preview.window.loadFromFile(saved));
-    printToPdf(preview.window, replayed, 0, 0);
+    printToPdf(preview.window, fromFile, 0, 0);
 
     const QImage expected = pdfPageImage(fresh);
     ASSERT_EQ(expected.size(), QSize(414, 585)); // 595 x 842 pt at 50 dpi, rounded up
     EXPECT_GT(inkPixels(expected), 10000);
-    // A printer margin added to the replay would move every line by several pixels.
-    EXPECT_LT(clearlyDifferentPixels(pdfPageImage(replayed), expected), 50);
+    // The loaded sheets are the same laid-out sheets, drawn by the same code: not a pixel moves
+    // (a printer margin added to them would move every line by several pixels).
+    EXPECT_EQ(clearlyDifferentPixels(pdfPageImage(fromFile), expected), 0);
 }
 
 TEST(PreviewWindow, PrintWithoutPrinterOrFileSaysSo)
