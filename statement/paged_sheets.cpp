@@ -33,11 +33,6 @@ QPainter *PagedSheets::beginSheet()
     return &m_painter;
 }
 
-QPainter *PagedSheets::current()
-{
-    return m_range.contains(m_sheet) && m_painter.isActive() ? &m_painter : nullptr;
-}
-
 void PagedSheets::end()
 {
     if (m_painter.isActive())

@@ -40,8 +40,6 @@ public:
     // Moves to the next sheet. Returns the painter, untransformed, on a fresh device page, or
     // nothing when the sheet lies outside the range. Throws SheetOutputError.
     QPainter *beginSheet();
-    // The painter of the current sheet; nothing when it is not sent.
-    QPainter *current();
     void end();
 
     int sheetsSent() const { return m_sheetsSent; }

@@ -7,7 +7,6 @@ namespace monit12 {
 
 using Rgb = std::uint32_t;
 inline constexpr Rgb kWhite = 0xFFFFFF;
-inline constexpr Rgb kBlack = 0x000000;
 // Shading of the totals' cells, stored by the designer as 13565951 (BGR).
 inline constexpr Rgb kLightYellow = 0xFFFFCE;
 
