@@ -2,6 +2,7 @@
 // exact metrics for the layout and fonts for drawing. Needs a QGuiApplication.
 #pragma once
 
+#include "fonts/font_file_error.h"
 #include "statement/text_metrics.h"
 
 #include <QHash>
@@ -9,16 +10,7 @@
 
 #include <array>
 
-#include <stdexcept>
-
 namespace monit12 {
-
-// A font file that is missing or unreadable; what() names the file and the package to install.
-class FontFileError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class FontBook : public TextMetrics
 {
