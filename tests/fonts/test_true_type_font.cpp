@@ -92,16 +92,14 @@ TEST_P(FontFile, EveryCodePointMapsToQtsGlyph)
 {
     const TrueTypeFont font(path());
     const QRawFont qt = qtFont(path());
-    const auto qtGlyphs = [&](char32_t c) { return qt.glyphIndexesForString(QString::fromUcs4(&c, 1)); };
-    // Qt's text layer draws a tab as a space and drops a byte-order mark before it asks the
-    // font; the font itself maps neither.
+    // Not QString::fromUcs4(), which takes a leading U+FEFF for a byte-order mark and drops it.
+    const auto qtGlyphs = [&](char32_t c) { return qt.glyphIndexesForString(QStringView(QChar::fromUcs4(c)).toString()); };
+    // Qt's text layer draws a tab as a space before it asks the font; the font has no tab.
     EXPECT_EQ(font.glyphForCodePoint(U'\t'), 0);
     EXPECT_EQ(qtGlyphs(U'\t'), qtGlyphs(U' '));
-    EXPECT_EQ(font.glyphForCodePoint(U'\uFEFF'), 0);
-    EXPECT_TRUE(qtGlyphs(U'\uFEFF').isEmpty());
     int mapped = 0;
     for (char32_t c = 0; c < 0x20000; ++c) {
-        if ((c >= 0xD800 && c < 0xE000) || c == U'\t' || c == U'\uFEFF')
+        if ((c >= 0xD800 && c < 0xE000) || c == U'\t')
             continue;
         const QList<quint32> glyphs = qtGlyphs(c);
         ASSERT_EQ(glyphs.size(), 1) << "U+" << std::hex << unsigned(c);
