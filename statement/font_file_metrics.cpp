@@ -1,0 +1,77 @@
+#include "statement/font_file_metrics.h"
+
+#include "statement/font_files.h"
+
+#include <QFile>
+
+namespace monit12 {
+
+FontFileMetrics::Face::Face(const QString &path)
+    : font(QFile::encodeName(path).toStdString())
+{
+    for (std::size_t code = 0; code < latin1.size(); ++code) {
+        const char32_t drawn = code == '\t' ? U' ' : char32_t(code);
+        latin1[code] = font.horizontalMetric(font.glyphForCodePoint(drawn)).advanceWidth;
+    }
+}
+
+double FontFileMetrics::Face::designAdvance(char16_t code) const
+{
+    if (code < latin1.size())
+        return latin1[code];
+    return font.horizontalMetric(font.glyphForCodePoint(code)).advanceWidth;
+}
+
+double FontFileMetrics::Face::wholeTextDesignAdvance(const QString &text) const
+{
+    double designUnits = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (code < 0x10000)
+            designUnits += designAdvance(char16_t(code));
+        else
+            designUnits += font.horizontalMetric(font.glyphForCodePoint(code)).advanceWidth;
+    }
+    return designUnits;
+}
+
+FontFileMetrics::FontFileMetrics()
+    : m_regular(regularFontPath())
+    , m_bold(boldFontPath())
+{
+}
+
+// The same sums, term by term and in the same order, as the font book's.
+double FontFileMetrics::advanceWidthMm(const QString &text, const FontStyle &style) const
+{
+    const Face &f = face(style);
+    double designUnits = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate()) {
+            designUnits = f.wholeTextDesignAdvance(text);
+            break;
+        }
+        designUnits += f.designAdvance(c.unicode());
+    }
+    return designUnits / f.font.head().unitsPerEm * style.sizePt * kMmPerPt;
+}
+
+std::vector<double> FontFileMetrics::characterAdvancesMm(const QString &text, const FontStyle &style) const
+{
+    for (const QChar c : text)
+        if (c.isSurrogate())
+            return TextMetrics::characterAdvancesMm(text, style);
+    const Face &f = face(style);
+    const double mmPerDesignUnit = style.sizePt * kMmPerPt / f.font.head().unitsPerEm;
+    std::vector<double> advances;
+    advances.reserve(std::size_t(text.size()));
+    for (const QChar c : text)
+        advances.push_back(f.designAdvance(c.unicode()) * mmPerDesignUnit);
+    return advances;
+}
+
+} // namespace monit12
