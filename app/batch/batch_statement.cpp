@@ -2,7 +2,7 @@
 
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
-#include "statement/font_book.h"
+#include "statement/text_metrics.h"
 #include "statement/statement_document.h"
 #include "statement/statement_export.h"
 #include "statement/tf_stampa.h"
@@ -47,7 +47,7 @@ void removeBatchOutput(const QString &outputPath, BatchFormat format)
 }
 
 BatchOutcome renderBatchStatement(
-    const FontBook &fonts, const Separators &separators, const BatchJob &job)
+    const TextMetrics &fonts, const Separators &separators, const BatchJob &job)
 {
     try {
         const QString fileName = QFileInfo(job.inputPath).fileName();

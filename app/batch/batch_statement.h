@@ -9,7 +9,7 @@
 
 namespace monit12 {
 
-class FontBook;
+class TextMetrics;
 
 struct BatchJob
 {
@@ -22,7 +22,7 @@ struct BatchJob
 // A file that cannot be read gets no statement: whatever an earlier run left at the output
 // place is removed, so that no file there passes for this run's statement.
 BatchOutcome renderBatchStatement(
-    const FontBook &fonts, const Separators &separators, const BatchJob &job);
+    const TextMetrics &fonts, const Separators &separators, const BatchJob &job);
 
 // Removes the PDF, or the PNG sheets and their folder if that leaves it empty.
 void removeBatchOutput(const QString &outputPath, BatchFormat format);

@@ -3,11 +3,10 @@
 #include "app/batch/batch_statement.h"
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
-#include "statement/font_book.h"
-#include "statement/font_files.h"
+#include "statement/font_file_metrics.h"
+#include "statement/qt_drawing.h"
 
 #include <QFile>
-#include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
@@ -57,18 +56,20 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     // kept in the heap they are not mapped, faulted in and unmapped again every time.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
-    usePrivateFontConfig();
-    QGuiApplication application(argc, argv);
+    // The statements are laid out from the font files alone; only Qt's writers need QtGui.
+    std::optional<QtDrawing> qt;
+    if (line.batchPng)
+        qt.emplace(argc, argv);
+    else
+        qt.emplace(argc, argv); // for as long as Qt's PDF writer writes the files
     const Separators separators = separatorsFromEnvironment();
 
     // Missing font files fail every statement with the same text, as --pdf would fail.
-    std::unique_ptr<FontBook> fonts;
+    std::unique_ptr<FontFileMetrics> fonts;
     QString fontError;
     try {
-        fonts = std::make_unique<FontBook>();
+        fonts = std::make_unique<FontFileMetrics>();
     } catch (const std::exception &error) {
         fontError = userText(error);
     }

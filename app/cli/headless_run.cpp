@@ -5,13 +5,11 @@
 #include "app/common/run_error.h"
 #include "data/kestravo_file.h"
 #include "data/regional_settings.h"
-#include "statement/font_book.h"
-#include "statement/font_files.h"
+#include "statement/font_file_metrics.h"
+#include "statement/qt_drawing.h"
 #include "statement/statement_document.h"
 #include "statement/statement_export.h"
 #include "statement/tf_stampa.h"
-
-#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -27,22 +25,21 @@ int runJson(const CommandLine &line, const Separators &separators)
 }
 
 // A partly filled statement is no statement: on any reading error nothing is written.
+// The statement is laid out from the font files alone; only Qt's writers need QtGui.
 int runExport(int argc, char *argv[], const CommandLine &line, const Separators &separators)
 {
-    // A run that opens no window needs no display, unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    usePrivateFontConfig();
-    QGuiApplication application(argc, argv);
-    const FontBook fonts;
-    TFStampa form(fonts, line.dataFile, separators,
+    const FontFileMetrics metrics;
+    TFStampa form(metrics, line.dataFile, separators,
         { [&] { throw RunError(missingFileMessage(line.dataFile)); },
             [](const QString &text) { throw RunError(errorBoxText(text)); } });
-    const LaidOutDocument document = layOutStatement(form, fonts);
-    if (line.mode == RunMode::Pdf)
+    const LaidOutDocument document = layOutStatement(form, metrics);
+    if (line.mode == RunMode::Pdf) {
+        const QtDrawing qt(argc, argv); // for as long as Qt's PDF writer writes the file
         writeStatementPdf(document, line.output);
-    else
+    } else {
+        const QtDrawing qt(argc, argv);
         writeStatementPngs(document, line.output, line.dpi);
+    }
     return 0;
 }
 
