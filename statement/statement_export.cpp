@@ -3,6 +3,7 @@
 #include "statement/document_pages.h"
 #include "statement/sheet_image.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
 #include <QPdfWriter>
@@ -14,25 +15,37 @@ namespace {
 
 [[noreturn]] void fail(const QString &what, const QString &path, const QString &why)
 {
-    throw ExportError(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), why).toStdString());
+    throw ExportError(exportErrorText(what, path, why).toStdString());
 }
 
 } // namespace
 
-void writeStatementPdf(const LaidOutDocument &document, const QString &path)
+QString exportErrorText(const QString &what, const QString &path, const QString &why)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Impossibile scrivere"), path, file.errorString());
+    return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), why);
+}
+
+QByteArray statementPdfBytes(const LaidOutDocument &document)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         // Archival PDF: fonts embedded, colours opaque, identification in the metadata.
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         writer.setCreator(QStringLiteral("monit12"));
         writer.setResolution(1200);
         paintDocumentPages(writer, document);
     }
-    if (!file.commit())
+    return bytes;
+}
+
+void writeStatementPdf(const LaidOutDocument &document, const QString &path)
+{
+    const QByteArray bytes = statementPdfBytes(document);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(QStringLiteral("Impossibile scrivere"), path, file.errorString());
 }
 

@@ -18,6 +18,11 @@ public:
 };
 
 void writeStatementPdf(const LaidOutDocument &document, const QString &path);
+// The same file's bytes, for a caller that writes them itself.
+QByteArray statementPdfBytes(const LaidOutDocument &document);
+
+// "<what> <path>: <why>", the text of an ExportError.
+QString exportErrorText(const QString &what, const QString &path, const QString &why);
 
 // DIR/page-1.png, DIR/page-2.png ...; the folder is created when missing.
 void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int dpi);

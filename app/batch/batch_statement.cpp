@@ -2,9 +2,11 @@
 
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
-#include "statement/text_metrics.h"
+#include "statement/atomic_file.h"
+#include "statement/file_group.h"
 #include "statement/statement_document.h"
 #include "statement/statement_export.h"
+#include "statement/text_metrics.h"
 #include "statement/tf_stampa.h"
 
 #include <QDir>
@@ -31,6 +33,19 @@ BatchOutcome figuresOf(const TFStampa &form)
     return outcome;
 }
 
+// The file is written but waits for the group's commit to get its name.
+void addPdf(FileGroup &files, const QString &path, const QByteArray &bytes)
+{
+    try {
+        files.add(QFile::encodeName(path).toStdString(),
+            std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const AtomicFileError &error) {
+        throw ExportError(exportErrorText(QStringLiteral("Impossibile scrivere"), path,
+            QString::fromLocal8Bit(error.what()))
+                              .toStdString());
+    }
+}
+
 } // namespace
 
 void removeBatchOutput(const QString &outputPath, BatchFormat format)
@@ -47,7 +62,7 @@ void removeBatchOutput(const QString &outputPath, BatchFormat format)
 }
 
 BatchOutcome renderBatchStatement(
-    const TextMetrics &fonts, const Separators &separators, const BatchJob &job)
+    const TextMetrics &fonts, const Separators &separators, const BatchJob &job, FileGroup &files)
 {
     try {
         const QString fileName = QFileInfo(job.inputPath).fileName();
@@ -56,7 +71,7 @@ BatchOutcome renderBatchStatement(
                 [](const QString &text) { throw RunError(errorBoxText(text)); } });
         const LaidOutDocument document = layOutStatement(form, fonts);
         if (job.format == BatchFormat::Pdf)
-            writeStatementPdf(document, job.outputPath);
+            addPdf(files, job.outputPath, statementPdfBytes(document));
         else
             writeStatementPngs(document, job.outputPath, job.dpi);
         return figuresOf(form);

@@ -9,6 +9,7 @@
 
 namespace monit12 {
 
+class FileGroup;
 class TextMetrics;
 
 struct BatchJob
@@ -20,9 +21,10 @@ struct BatchJob
 };
 
 // A file that cannot be read gets no statement: whatever an earlier run left at the output
-// place is removed, so that no file there passes for this run's statement.
+// place is removed, so that no file there passes for this run's statement. A PDF joins `files`
+// and has its final name only once they are committed; PNG sheets are written at once.
 BatchOutcome renderBatchStatement(
-    const TextMetrics &fonts, const Separators &separators, const BatchJob &job);
+    const TextMetrics &fonts, const Separators &separators, const BatchJob &job, FileGroup &files);
 
 // Removes the PDF, or the PNG sheets and their folder if that leaves it empty.
 void removeBatchOutput(const QString &outputPath, BatchFormat format);

@@ -1,6 +1,8 @@
 #include "app/batch/batch_worker.h"
 
 #include "app/batch/batch_statement.h"
+#include "app/batch/statement_group.h"
+#include "app/batch/worker_requests.h"
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
 #include "statement/font_file_metrics.h"
@@ -14,6 +16,7 @@
 #include <malloc.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace monit12 {
 
@@ -26,18 +29,8 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-std::optional<QString> readField(std::FILE *in)
-{
-    char *buffer = nullptr;
-    std::size_t capacity = 0;
-    const ssize_t length = getdelim(&buffer, &capacity, '\0', in);
-    std::optional<QString> field;
-    // A field must end in its NUL: a cut request is no request.
-    if (length > 0 && buffer[length - 1] == '\0')
-        field = QFile::decodeName(QByteArray(buffer, length - 1));
-    std::free(buffer);
-    return field;
-}
+// A group's files stay open until it is committed: bounded well below the descriptor limit.
+constexpr std::size_t kLargestGroup = 64;
 
 } // namespace
 
@@ -77,20 +70,23 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     BatchJob job;
     job.format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
     job.dpi = line.dpi;
+    WorkerRequests requests(STDIN_FILENO);
+    StatementGroup group;
     for (;;) {
-        const auto input = readField(stdin);
-        const auto output = input ? readField(stdin) : std::nullopt;
-        if (!output)
-            return 0;
-        job.inputPath = *input;
-        job.outputPath = *output;
-        const BatchOutcome outcome
-            = fonts ? renderBatchStatement(*fonts, separators, job) : failedOutcome(fontError);
-        const QByteArray answer = encodeOutcome(outcome);
-        if (std::fwrite(answer.constData(), 1, std::size_t(answer.size()), stdout)
-                != std::size_t(answer.size())
-            || std::fflush(stdout) != 0)
+        // A group ends when no request is waiting: its outcomes go out before the worker waits.
+        if (!group.empty() && (!requests.waiting() || group.size() >= kLargestGroup)
+            && !group.commitAndAnswer(stdout))
             return 1;
+        const auto request = requests.next();
+        if (!request)
+            return group.commitAndAnswer(stdout) ? 0 : 1;
+        job.inputPath = request->first;
+        job.outputPath = request->second;
+        const std::size_t staged = group.files().size();
+        const BatchOutcome outcome = fonts
+            ? renderBatchStatement(*fonts, separators, job, group.files())
+            : failedOutcome(fontError);
+        group.add(job, outcome, group.files().size() > staged);
     }
 }
 

@@ -1,0 +1,149 @@
+// A batch worker answers for its files only once they are durable, a group at a time: the
+// requests waiting on its input form one group, an answer never waits for a request not yet
+// sent, a file that cannot be placed fails alone, and a worker killed in the middle of a group
+// leaves neither final names nor temporary files.
+#include "batch_test_support.h"
+
+#include "app/batch/batch_outcome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+
+using namespace monit12;
+using namespace monit12::test;
+
+namespace {
+
+QByteArray request(const QString &input, const QString &output)
+{
+    return input.toLocal8Bit() + '\0' + output.toLocal8Bit() + '\0';
+}
+
+class Worker
+{
+public:
+    explicit Worker(const QTemporaryDir &dir)
+        : m_in(dir.filePath(QStringLiteral("in")))
+        , m_out(dir.filePath(QStringLiteral("out")))
+    {
+        QDir().mkpath(m_out);
+        const std::vector<GeneratedDataFile> files = generateDataFiles(3, 0, 7);
+        writeGenerated(m_in, files);
+        for (const GeneratedDataFile &file : files)
+            m_inputs << QDir(m_in).filePath(QString::fromStdString(file.name));
+        prepareMonit12(m_process);
+        m_process.setArguments({ QStringLiteral("--batch-worker") });
+        m_process.start();
+        EXPECT_TRUE(m_process.waitForStarted());
+    }
+    ~Worker()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    QString input(int i) const { return m_inputs[i]; }
+    QString out(const QString &name) const { return QDir(m_out).filePath(name); }
+    QStringList outEntries() const { return entries(m_out); }
+    QProcess &process() { return m_process; }
+
+    void send(const QByteArray &requests) { m_process.write(requests); }
+
+    // The next `count` answers, in order.
+    std::vector<BatchOutcome> answers(int count)
+    {
+        std::vector<BatchOutcome> result;
+        while (int(result.size()) < count) {
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(60000))
+                break;
+            while (m_process.canReadLine() && int(result.size()) < count) {
+                const auto outcome = decodeOutcome(m_process.readLine());
+                EXPECT_TRUE(outcome);
+                if (outcome)
+                    result.push_back(*outcome);
+            }
+        }
+        EXPECT_EQ(int(result.size()), count);
+        return result;
+    }
+
+private:
+    QString m_in;
+    QString m_out;
+    QStringList m_inputs;
+    QProcess m_process;
+};
+
+TEST(BatchWorkerGroup, AnswersInOrderOnceNothingMoreIsWaiting)
+{
+    QTemporaryDir dir;
+    Worker worker(dir);
+    // A folder with something in it where one PDF is to go: that file cannot be placed.
+    QDir().mkpath(worker.out(QStringLiteral("taken.pdf/inside")));
+    worker.send(request(worker.input(0), worker.out(QStringLiteral("a.pdf")))
+        + request(dir.filePath(QStringLiteral("missing.TXT")), worker.out(QStringLiteral("b.pdf")))
+        + request(worker.input(1), worker.out(QStringLiteral("taken.pdf"))));
+    // The input stays open: the group ends because nothing more is waiting.
+    const std::vector<BatchOutcome> first = worker.answers(3);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].error, QString());
+    EXPECT_NE(first[1].error, QString());
+        EXPECT_TRUE(first[2].error.startsWith(
+        QStringLiteral("Impossibile scrivere %1: ").arg(worker.out(QStringLiteral("taken.pdf")))))
+        << first[2].error.toStdString();
+    worker.send(request(worker.input(2), worker.out(QStringLiteral("c.pdf"))));
+    const std::vector<BatchOutcome> second = worker.answers(1);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].error, QString());
+    EXPECT_EQ(worker.outEntries(),
+        (QStringList { QStringLiteral("a.pdf"), QStringLiteral("c.pdf"), QStringLiteral("taken.pdf") }));
+    EXPECT_TRUE(readFile(worker.out(QStringLiteral("a.pdf"))).startsWith("%PDF-"));
+    worker.process().closeWriteChannel();
+    EXPECT_TRUE(worker.process().waitForFinished(60000));
+    EXPECT_EQ(worker.process().exitCode(), 0);
+}
+
+// How many files the process holds open in `folder`: a group's files before their commit.
+int openFilesIn(qint64 pid, const QString &folder)
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
+        count += QFile::symLinkTarget(fds.filePath(fd)).startsWith(folder + u'/');
+    return count;
+}
+
+TEST(BatchWorkerGroup, AWorkerKilledInTheMiddleOfAGroupLeavesNothing)
+{
+    QTemporaryDir dir;
+    Worker worker(dir);
+    // Sixty requests at once make one group, committed only after the sixtieth statement:
+    // killed while it holds its first files, the worker is far from that commit.
+    QByteArray requests;
+    for (int i = 0; i < 60; ++i)
+        requests += request(worker.input(i % 3), worker.out(QStringLiteral("%1.pdf").arg(i)));
+    worker.send(requests);
+    ASSERT_TRUE(worker.process().waitForBytesWritten(60000));
+    const QString out = QFileInfo(worker.out(QStringLiteral("x"))).absolutePath();
+    QElapsedTimer waited;
+    waited.start();
+    int held = 0;
+    while ((held = openFilesIn(worker.process().processId(), out)) < 2 && waited.elapsed() < 60000)
+        QThread::msleep(1);
+    ASSERT_GE(held, 2);
+    ASSERT_LT(held, 60);
+    worker.process().kill();
+    ASSERT_TRUE(worker.process().waitForFinished(60000));
+    EXPECT_EQ(worker.process().exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(worker.process().readAllStandardOutput().isEmpty());
+    EXPECT_EQ(worker.outEntries(), QStringList());
+}
+
+} // namespace
