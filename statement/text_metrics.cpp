@@ -1,6 +1,28 @@
 #include "statement/text_metrics.h"
 
+#include <atomic>
+
 namespace monit12 {
+
+namespace {
+
+std::uint64_t newIdentity()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
+
+} // namespace
+
+TextMetrics::TextMetrics()
+    : m_identity(newIdentity())
+{
+}
+
+TextMetrics::TextMetrics(const TextMetrics &)
+    : m_identity(newIdentity())
+{
+}
 
 std::vector<double> TextMetrics::characterAdvancesMm(const QString &text, const FontStyle &font) const
 {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace monit12 {
@@ -19,12 +20,22 @@ inline constexpr double kAscentPerEm = 0.905;
 class TextMetrics
 {
 public:
+    TextMetrics();
+    // A copy is other metrics: it gets an identity of its own.
+    TextMetrics(const TextMetrics &);
+    TextMetrics &operator=(const TextMetrics &) { return *this; }
     virtual ~TextMetrics() = default;
+    // Tells these metrics apart from any other, even one later made at the same address: the
+    // key of what is measured once per process and metrics.
+    std::uint64_t identity() const { return m_identity; }
     // The sum of the characters' advance widths at the exact point size; no kerning.
     virtual double advanceWidthMm(const QString &text, const FontStyle &font) const = 0;
     // Each UTF-16 code unit's advance; a surrogate pair's second unit gets 0 (the pair is one
     // character). Measured one character at a time, unless a metrics knows better.
     virtual std::vector<double> characterAdvancesMm(const QString &text, const FontStyle &font) const;
+
+private:
+    std::uint64_t m_identity;
 };
 
 // Advance widths plus the allowance: the width a line needs in a box.

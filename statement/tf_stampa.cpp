@@ -3,8 +3,8 @@
 #include "data/data_error.h"
 #include "data/data_file_reading.h"
 #include "data/kestravo_file.h"
-#include "statement/design_loader.h"
 #include "statement/label_layout.h"
+#include "statement/laid_out_designs.h"
 #include "statement/label_lookup.h"
 
 #include <array>
@@ -13,15 +13,13 @@ namespace monit12 {
 
 TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile,
     const Separators &separators, Reporting reporting)
-    : QuickRep1(loadDesign(QStringLiteral(":/designs/quickrep1.design")))
-    , QuickRep2(loadDesign(QStringLiteral(":/designs/quickrep2.design")))
+    : QuickRep1(laidOutDesign(QStringLiteral(":/designs/quickrep1.design"), metrics))
+    , QuickRep2(laidOutDesign(QStringLiteral(":/designs/quickrep2.design"), metrics))
     , m_metrics(metrics)
     , m_nomeFile(nomeFile)
     , m_separators(separators)
     , m_reporting(std::move(reporting))
 {
-    layoutReport(QuickRep1, m_metrics);
-    layoutReport(QuickRep2, m_metrics);
     QRCompositeReport1.setAddReportsHandler(
         [this](CompositeReport &composite) { QRCompositeReport1AddReports(composite); });
     if (Band *titleBand2 = QuickRep2.bandOfKind(BandKind::Title))
