@@ -100,16 +100,15 @@ void FileGroup::add(const std::string &path, std::string_view bytes)
 
 std::vector<std::string> FileGroup::commit()
 {
-    // One sync of each file system the group wrote to; each file's own sync then finds its
-    // data on disk already and only confirms that the write-back of this file succeeded.
-    std::set<dev_t> synced;
-    for (File &file : m_files) {
-        struct stat status {};
-        if (::fstat(file.fd, &status) == 0 && synced.insert(status.st_dev).second)
-            ::syncfs(file.fd);
+    // Write-back of every file is started first, so that the syncs that follow wait for all
+    // of them at once, and the file system's journal is committed once for the group rather
+    // than once per file. (A sync of the whole file system would also wait for other
+    // programs' data.)
+    for (const File &file : m_files)
+        ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (File &file : m_files)
         if (::fdatasync(file.fd) != 0)
             file.error = reason(errno);
-    }
     for (File &file : m_files)
         if (file.error.empty())
             place(file);
