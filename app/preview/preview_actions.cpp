@@ -50,8 +50,8 @@ PreviewActions createPreviewActions(QObject *parent)
         QStringLiteral("Adatta il foglio alla larghezza della finestra"),
         themeIcon("zoom-fit-width"), { QKeySequence(Qt::CTRL | Qt::Key_2) });
     // The button names what it does, so that it is not taken for the zoom in force.
-    a.actualSize = makeAction(parent, "actualSize", QStringLiteral("Zoom 100 %"),
-        QStringLiteral("Porta lo zoom al 100 %: il foglio a grandezza naturale"), QIcon(),
+    a.actualSize = makeAction(parent, "actualSize", QStringLiteral("Mostra al 100 %"),
+        QStringLiteral("Mostra il foglio a grandezza naturale (zoom al 100 %)"), QIcon(),
         { QKeySequence(Qt::CTRL | Qt::Key_0) });
     auto *zoomModes = new QActionGroup(parent);
     zoomModes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);

@@ -71,6 +71,8 @@ PreviewWindow::PreviewWindow(CompositeReport &composite, const FontBook &fonts, 
     m_status = statusLabel(this, "sheetStatus");
     statusBar()->addWidget(m_status);
     m_completeness = statusLabel(this, "completenessStatus");
+    // Not to be overlooked: the sheets carry template placeholders where the reading stopped.
+    m_completeness->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
     statusBar()->addWidget(m_completeness);
     m_outcome = statusLabel(this, "outcomeStatus");
     statusBar()->addWidget(m_outcome, 1);

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 using namespace monit12;
@@ -95,19 +96,39 @@ TEST_F(PrintQueue, SheetsNarrowedByPrinterSetupAreShownAndOnlyThoseAreSent)
     EXPECT_TRUE(pdfInfo(printedFile()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
 }
 
-TEST_F(PrintQueue, QueueThatRefusesJobsGetsAnErrorBoxNamingPrinterAndReason)
+TEST_F(PrintQueue, RefusedJobsGetAnErrorBoxNamingPrinterAndReason)
 {
-    ASSERT_EQ(scheduler->admin(QStringLiteral("cupsreject"),
-                  { QStringLiteral("-r"), QStringLiteral("manutenzione"),
-                      QLatin1String(PrivateCupsScheduler::kPdfPrinter) }),
-        QString());
-    const AnsweredBox box = answerNextMessageBox([&] { window.print(); });
-    EXPECT_EQ(box.title, QStringLiteral("monit12"));
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("La stampante monit12-pdf ha rifiutato la stampa: ")))
-        << box.text.toStdString();
-    // The print system's own reason follows.
-    EXPECT_TRUE(box.text.contains(QStringLiteral("not accepting jobs"))) << box.text.toStdString();
-    EXPECT_EQ(status("outcomeStatus"), QStringLiteral("La stampante monit12-pdf ha rifiutato la stampa."));
+    const QString printer = QLatin1String(PrivateCupsScheduler::kPdfPrinter);
+    const struct
+    {
+        const char *name;
+        QString program;
+        QStringList refuse, allow;
+        const char *reason; // the print system's own words
+    } cases[] = {
+        { "queue not accepting jobs", QStringLiteral("cupsreject"), { printer },
+            { printer }, "not accepting jobs" },
+        // The scheduler lets root print anywhere: this process prints as another user.
+        { "user not allowed", QStringLiteral("lpadmin"),
+            { QStringLiteral("-p"), printer, QStringLiteral("-u"), QStringLiteral("deny:monit12-test") },
+            { QStringLiteral("-p"), printer, QStringLiteral("-u"), QStringLiteral("allow:all") },
+            "Not allowed to print" },
+    };
+    cupsSetUser("monit12-test");
+    for (const auto &c : cases) {
+        ASSERT_EQ(scheduler->admin(c.program, c.refuse), QString()) << c.name;
+        const AnsweredBox box = answerNextMessageBox([&] { window.print(); });
+        EXPECT_EQ(box.title, QStringLiteral("monit12")) << c.name;
+        EXPECT_TRUE(box.text.startsWith(
+            QStringLiteral("La stampante monit12-pdf ha rifiutato la stampa: ")))
+            << c.name << ": " << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QLatin1String(c.reason))) << c.name << ": " << box.text.toStdString();
+        EXPECT_EQ(status("outcomeStatus"),
+            QStringLiteral("La stampante monit12-pdf ha rifiutato la stampa."))
+            << c.name;
+        const QString accept = c.program == QStringLiteral("cupsreject") ? QStringLiteral("cupsaccept") : c.program;
+        ASSERT_EQ(scheduler->admin(accept, c.allow), QString()) << c.name;
+    }
     EXPECT_TRUE(scheduler->printedFiles().isEmpty());
 }
 
