@@ -23,16 +23,19 @@ struct Job
     ipp_jstate_t state = IPP_JSTATE_PENDING;
 };
 
-// The newest job of the queue with an id above `after`, any user's, any state.
+// This user's newest job on the queue with an id above `after`, in any state. Unfinished jobs
+// are asked for apart: a scheduler may cut a long list of finished ones short.
 std::optional<Job> newestJob(const QByteArray &queue, int after)
 {
-    cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ALL);
     std::optional<Job> newest;
-    for (int i = 0; i < count; ++i)
-        if (jobs[i].id > after && (!newest || jobs[i].id > newest->id))
-            newest = Job { jobs[i].id, jobs[i].state };
-    cupsFreeJobs(count, jobs);
+    for (const int which : { CUPS_WHICHJOBS_ACTIVE, CUPS_WHICHJOBS_COMPLETED }) {
+        cups_job_t *jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, which);
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].id > after && (!newest || jobs[i].id > newest->id))
+                newest = Job { jobs[i].id, jobs[i].state };
+        cupsFreeJobs(count, jobs);
+    }
     return newest;
 }
 

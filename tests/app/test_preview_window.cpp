@@ -454,6 +454,16 @@ TEST(PreviewWindow, IncompleteStatementSaysWhyAndPrintsOrExportsOnlyWhenConfirme
         EXPECT_EQ(QFile::exists(exported), c.done) << c.button;
     }
     EXPECT_TRUE(pdfInfo(exported).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+
+    // A report file keeps the incompleteness: shown again, it says so and asks again.
+    const QString saved = dir.filePath(QStringLiteral("incompleto.qrp"));
+    ASSERT_TRUE(window.saveToFile(saved));
+    OpenPreview other;
+    ASSERT_TRUE(other.window.loadFromFile(saved));
+    EXPECT_EQ(labelText(other.window, "completenessStatus"), labelText(window, "completenessStatus"));
+    DialogHand hand(QStringLiteral("Annulla"), {});
+    other.window.actions().print->trigger();
+    EXPECT_EQ(hand.boxes, QStringList { question });
 }
 
 TEST(PreviewWindow, ExportProposesTheMunicipalityAndYearAndWritesTheShownStatement)
