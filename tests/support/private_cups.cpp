@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -23,6 +24,17 @@ bool writeText(const QString &path, const QString &text)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// Whether every folder from the root down to `path` lets other users through.
+bool reachableByAnyone(const QString &path)
+{
+    for (QDir dir(QFileInfo(path).absoluteFilePath());; ) {
+        if (!(QFileInfo(dir.absolutePath()).permissions() & QFileDevice::ExeOther))
+            return false;
+        if (!dir.cdUp())
+            return true;
+    }
 }
 
 } // namespace
@@ -82,17 +94,32 @@ QString PrivateCupsScheduler::prepareFolders()
     if (QFile::encodeName(server()).size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
         return QStringLiteral("the socket path %1 is too long for a domain socket").arg(server());
     QDir(m_root).removeRecursively();
-    for (const char *folder : { "etc/ppd", "spool", "cache", "state", "log", "tmp", "out",
-             "cups-pdf-spool" })
+    for (const char *folder : { "etc/ppd", "cache", "state", "log", "out", "cups-pdf-spool" })
         if (!QDir().mkpath(path(QLatin1String(folder))))
             return QStringLiteral("cannot create %1").arg(path(QLatin1String(folder)));
-    // The scheduler runs filters as "lp": they must reach the spool and temporary files.
-    for (const char *folder : { "", "etc", "log", "out" })
-        QFile::setPermissions(path(QLatin1String(folder)),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                | QFileDevice::ExeOther);
-    QFile::setPermissions(path(QStringLiteral("tmp")), QFileDevice::Permissions(0x7777));
+    // The scheduler runs its filters as "lp", which must reach the spooled jobs and the
+    // temporary files. Where the build tree is closed to other users (a checkout in a private
+    // home folder), those two folders go to a folder of this scheduler's own under /var/tmp.
+    m_jobFolders.reset();
+    QString jobs = m_root;
+    if (!reachableByAnyone(m_root)) {
+        m_jobFolders.emplace(QStringLiteral("/var/tmp/monit12-cups-XXXXXX"));
+        if (!m_jobFolders->isValid())
+            return QStringLiteral("cannot create a spool folder under /var/tmp: %1")
+                .arg(m_jobFolders->errorString());
+        jobs = m_jobFolders->path();
+    }
+    m_spool = QDir(jobs).filePath(QStringLiteral("spool"));
+    m_temp = QDir(jobs).filePath(QStringLiteral("tmp"));
+    if (!QDir().mkpath(m_spool) || !QDir().mkpath(m_temp))
+        return QStringLiteral("cannot create the spool folders under %1").arg(jobs);
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOther;
+    for (const QString &folder : { m_root, path(QStringLiteral("etc")),
+             path(QStringLiteral("log")), path(QStringLiteral("out")), jobs })
+        QFile::setPermissions(folder, open);
+    QFile::setPermissions(m_temp, QFileDevice::Permissions(0x7777));
     const QString cupsd = QStringLiteral(R"(Listen %1
 LogLevel info
 WebInterface No
@@ -124,9 +151,9 @@ Group lp
 SystemGroup root
 FileDevice No
 )")
-                              .arg(path(QStringLiteral("etc")), path(QStringLiteral("spool")),
+                              .arg(path(QStringLiteral("etc")), m_spool,
                                   path(QStringLiteral("cache")), path(QStringLiteral("state")),
-                                  path(QStringLiteral("tmp")), path(QStringLiteral("log/error_log")),
+                                  m_temp, path(QStringLiteral("log/error_log")),
                                   path(QStringLiteral("log/access_log")),
                                   path(QStringLiteral("log/page_log")),
                                   path(QStringLiteral("printcap")));

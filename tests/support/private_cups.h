@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace monit12::test {
 
@@ -55,6 +58,10 @@ private:
 
     QString m_root;
     Queues m_queues;
+    // Only where the build tree is closed to the filters' user: the spool and temporary folders.
+    std::optional<QTemporaryDir> m_jobFolders;
+    QString m_spool;
+    QString m_temp;
     QProcess m_cupsd;
 };
 
