@@ -38,6 +38,7 @@ public:
     // Why a PDF printer cannot run here at all (the back end runs only as root); empty if it can.
     static QString pdfPrinterUnavailable();
 
+    QString root() const { return m_root; }
     // The value for CUPS_SERVER.
     QString server() const;
     // The process environment with CUPS_SERVER naming this scheduler.

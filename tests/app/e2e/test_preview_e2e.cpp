@@ -315,9 +315,14 @@ protected:
 
     static void TearDownTestSuite()
     {
-        // Stopped whatever happened in the tests.
-        delete s_scheduler;
-        s_scheduler = nullptr;
+        // Stopped whatever happened in the tests; its folders are kept only for a failure's log.
+        if (s_scheduler) {
+            const QString root = s_scheduler->root();
+            delete s_scheduler;
+            s_scheduler = nullptr;
+            if (testing::UnitTest::GetInstance()->failed_test_count() == 0)
+                QDir(root).removeRecursively();
+        }
         PreviewE2E::TearDownTestSuite();
     }
 
