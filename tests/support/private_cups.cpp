@@ -266,15 +266,22 @@ QStringList PrivateCupsScheduler::printedFiles() const
     return files;
 }
 
+int PrivateCupsScheduler::unfinishedJobs() const
+{
+    QProcess lpstat;
+    lpstat.setProcessEnvironment(clientEnvironment());
+    lpstat.start(QStringLiteral("lpstat"), { QStringLiteral("-o") });
+    if (!lpstat.waitForFinished(kStartMs) || lpstat.exitCode() != 0)
+        return -1;
+    const QByteArray listed = lpstat.readAllStandardOutput().trimmed();
+    return listed.isEmpty() ? 0 : int(listed.count('\n')) + 1;
+}
+
 bool PrivateCupsScheduler::waitUntilIdle(int timeoutMs) const
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        QProcess lpstat;
-        lpstat.setProcessEnvironment(clientEnvironment());
-        lpstat.start(QStringLiteral("lpstat"), { QStringLiteral("-o") });
-        if (lpstat.waitForFinished(timeoutMs) && lpstat.exitCode() == 0
-            && lpstat.readAllStandardOutput().trimmed().isEmpty())
+        if (unfinishedJobs() == 0)
             return true;
         QThread::msleep(100);
     }

@@ -49,6 +49,8 @@ public:
     QString admin(const QString &program, const QStringList &arguments) const;
     // The PDF files the printer has written so far, oldest first.
     QStringList printedFiles() const;
+    // The jobs queued and not yet finished, any user's; -1 when the scheduler cannot be asked.
+    int unfinishedJobs() const;
     // Waits until the printer's queue holds no unfinished job; false after `timeoutMs`.
     bool waitUntilIdle(int timeoutMs) const;
     QString errorLog() const;

@@ -472,15 +472,21 @@ TEST_F(PrintE2E, CtrlPPrintsTheTwoSheetsAsThePdfExportDrawsThemAndRefusalsAreRep
     pressKey(preview, QStringLiteral("ctrl+p"));
     const QString refused = waitForWindow(QStringLiteral("monit12"));
     ASSERT_FALSE(refused.isEmpty());
-    const QImage refusedShot = screenshot(QStringLiteral("print-refused.png"), somethingShown);
+    screenshot(QStringLiteral("print-refused.png"), somethingShown);
     pressKey(refused, QStringLiteral("Return"));
+    for (int attempt = 0; attempt < 300 && windowShown(QStringLiteral("monit12")); ++attempt)
+        QThread::msleep(100);
+    ASSERT_FALSE(windowShown(QStringLiteral("monit12"))) << "the error box did not close";
     ASSERT_EQ(s_scheduler->admin(QStringLiteral("cupsaccept"), { printer }), QString());
+    const QImage afterRefusal = screenshot(QStringLiteral("print-after-refusal.png"), mostlyWhite);
 
     // A stopped printer: the job waits, the status bar says so, and no box comes up.
     ASSERT_EQ(s_scheduler->admin(QStringLiteral("cupsdisable"), { printer }), QString());
     pressKey(preview, QStringLiteral("ctrl+p"));
-    screenshot(QStringLiteral("print-held.png"), [&](const QImage &shot) { return shot != refusedShot; });
-    EXPECT_FALSE(s_scheduler->waitUntilIdle(1000)) << "the job should wait in the stopped queue";
+    for (int attempt = 0; attempt < 300 && s_scheduler->unfinishedJobs() == 0; ++attempt)
+        QThread::msleep(100);
+    EXPECT_EQ(s_scheduler->unfinishedJobs(), 1) << "the job should wait in the stopped queue";
+    screenshot(QStringLiteral("print-held.png"), [&](const QImage &shot) { return shot != afterRefusal; });
     EXPECT_FALSE(windowShown(QStringLiteral("monit12")));
     EXPECT_EQ(s_scheduler->printedFiles().size(), before + 1);
 
