@@ -33,7 +33,8 @@ void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 void writeGenerated(const QString &dir, const std::vector<GeneratedDataFile> &files);
 
-// RFC 4180 records; the header row is the first.
+// RFC 4180 records after the byte order mark (a failure when missing); the header row is the
+// first.
 std::vector<QStringList> parseCsv(const QByteArray &csv);
 
 // Each page of a PDF as a grey-scale image (PGM bytes) at 72 dpi, through poppler.
