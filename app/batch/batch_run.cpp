@@ -127,25 +127,32 @@ private:
         for (Worker &worker : m_workers) {
             if (worker.file || !worker.process->inputOpen())
                 continue;
-            const auto next = m_schedule.nextFile();
+            const auto next = nextFileToSend();
             if (!next) {
                 worker.process->closeInput();
                 continue;
             }
             const BatchInput &input = m_inputs[*next];
-            // The output mirrors the input tree: its folder is made when a file is to go in it.
-            const QString folder = QFileInfo(input.outputPath).path();
-            if (!QDir().mkpath(folder)) {
-                m_schedule.notSent(*next,
-                    QStringLiteral("Impossibile creare la cartella %1.")
-                        .arg(QDir::toNativeSeparators(folder)));
-                continue;
-            }
             worker.file = next;
             // A worker that cannot take the request has ended: its end is handled when read.
             if (!worker.process->send(batchRequest(input.inputPath, input.outputPath)))
                 worker.process->closeInput();
         }
+    }
+
+    // The output mirrors the input tree: its folder is made when a file is to go in it, and a
+    // file whose folder cannot be made fails without holding up the worker.
+    std::optional<std::size_t> nextFileToSend()
+    {
+        while (const auto next = m_schedule.nextFile()) {
+            const QString folder = QFileInfo(m_inputs[*next].outputPath).path();
+            if (QDir().mkpath(folder))
+                return next;
+            m_schedule.notSent(*next,
+                QStringLiteral("Impossibile creare la cartella %1.")
+                    .arg(QDir::toNativeSeparators(folder)));
+        }
+        return std::nullopt;
     }
 
     void waitForEvents()

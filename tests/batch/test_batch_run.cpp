@@ -166,27 +166,34 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
         badName.constData(), ::unlink);
     // An earlier run's statement for a name that is now a FIFO must not pass for this run's.
     writeFile(out + QStringLiteral("/ATTESA.pdf"), "%PDF-1.4 stale");
+    // A file where an output folder would go: the one worker moves on to the next file.
+    writeFile(in + QStringLiteral("/BLOCCATA/KESTRAVO.TXT"), sample);
+    writeFile(out + QStringLiteral("/BLOCCATA"), "in the way");
 
-    const ProgramRun run
-        = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out });
+    const ProgramRun run = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out,
+        QStringLiteral("--jobs"), QStringLiteral("1") });
 
     EXPECT_EQ(run.exitCode, 1);
     const QByteArray fifo = "Non è un file di dati ma una FIFO (named pipe).";
     const QByteArray nameText = "Il nome non è valido nella codifica dei caratteri del sistema.";
     EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
-        kBom + kHeader + "ATTESA.TXT" + kNoStatement + fifo + "\r\n" + "CAF\\xC9.TXT" + kNoStatement
-            + nameText + "\r\n" + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,\r\n"
+        kBom + kHeader + "ATTESA.TXT" + kNoStatement + fifo + "\r\n" + "BLOCCATA/KESTRAVO.TXT"
+            + kNoStatement + "Impossibile creare la cartella " + QFile::encodeName(out)
+            + "/BLOCCATA.\r\n" + "CAF\\xC9.TXT" + kNoStatement + nameText + "\r\n"
+            + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,\r\n"
             + "LOMBARDIA/COMO/KESTRAVO.TXT" + kCantuRow + "LOMBARDIA/COMO/KESTRAVO.pdf,\r\n");
     EXPECT_EQ(entries(out),
-        (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("CANTU"),
-            QStringLiteral("LOMBARDIA"), QStringLiteral("summary.csv"),
+        (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("BLOCCATA"),
+            QStringLiteral("CANTU"), QStringLiteral("LOMBARDIA"), QStringLiteral("summary.csv"),
             QStringLiteral("summary.json") }));
     EXPECT_TRUE(wholePdf(out + QStringLiteral("/CANTU/KESTRAVO.pdf")));
     EXPECT_EQ(entries(out + QStringLiteral("/LOMBARDIA/COMO")),
         QStringList { QStringLiteral("KESTRAVO.pdf") });
     EXPECT_EQ(sortedLines(run.err),
-        (QStringList { QStringLiteral("2 statements, 2 errors"),
+        (QStringList { QStringLiteral("2 statements, 3 errors"),
             QStringLiteral("ATTESA.TXT: ") + QString::fromUtf8(fifo),
+            QStringLiteral("BLOCCATA/KESTRAVO.TXT: Impossibile creare la cartella ") + out
+                + QStringLiteral("/BLOCCATA."),
             QStringLiteral("CAF\\xC9.TXT: ") + QString::fromUtf8(nameText) }));
 }
 
