@@ -13,6 +13,14 @@ namespace {
 
 using TextField = QString BatchOutcome::*;
 
+using NumberField = int BatchOutcome::*;
+
+const std::array<std::pair<const char *, NumberField>, 3> kNumberFields { {
+    { "line", &BatchOutcome::errorLine },
+    { "first", &BatchOutcome::errorFirst },
+    { "last", &BatchOutcome::errorLast },
+} };
+
 const std::array<std::pair<const char *, TextField>, 4> kTextFields { {
     { "municipality", &BatchOutcome::municipality },
     { "year", &BatchOutcome::year },
@@ -43,6 +51,8 @@ QByteArray encodeOutcome(const BatchOutcome &outcome)
     object.insert(QLatin1String("written"), outcome.written());
     for (const auto &[key, field] : kTextFields)
         object.insert(QLatin1String(key), outcome.*field);
+    for (const auto &[key, field] : kNumberFields)
+        object.insert(QLatin1String(key), outcome.*field);
     object.insert(QLatin1String("amounts"),
         QJsonArray::fromStringList(QStringList(outcome.amounts.begin(), outcome.amounts.end())));
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
@@ -60,6 +70,8 @@ std::optional<BatchOutcome> decodeOutcome(const QByteArray &line)
                                                                      : OutcomeStatus::Failed;
     for (const auto &[key, field] : kTextFields)
         outcome.*field = object.value(QLatin1String(key)).toString();
+    for (const auto &[key, field] : kNumberFields)
+        outcome.*field = object.value(QLatin1String(key)).toInt();
     for (const QJsonValue &amount : object.value(QLatin1String("amounts")).toArray())
         outcome.amounts.push_back(amount.toString());
     return outcome;

@@ -29,6 +29,11 @@ struct BatchOutcome
     // grouping, in the order of statement_amounts.h; empty unless written.
     std::vector<QString> amounts;
     QString error; // why nothing was written
+    // Where in the data file the reading stopped: the line, and the first and last positions
+    // (characters, from 1) of the field; 0 where the error is not tied to one.
+    int errorLine = 0;
+    int errorFirst = 0;
+    int errorLast = 0;
 
     bool written() const { return status == OutcomeStatus::Written; }
     bool operator==(const BatchOutcome &) const = default;

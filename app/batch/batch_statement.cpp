@@ -1,5 +1,6 @@
 #include "app/batch/batch_statement.h"
 
+#include "app/batch/reading_error_place.h"
 #include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
@@ -59,7 +60,9 @@ BatchOutcome renderBatchStatement(
         return figuresOf(form);
     } catch (const std::exception &error) {
         removeBatchOutput(job.outputPath, job.format);
-        return failedOutcome(userText(error));
+        BatchOutcome outcome = failedOutcome(userText(error));
+        placeReadingError(outcome, job.inputPath, separators);
+        return outcome;
     }
 }
 

@@ -12,11 +12,23 @@ namespace monit12 {
 
 namespace {
 
+enum class CellKind { Text, Amount, Count };
+
 struct Cell
 {
     QString text;
-    bool amount = false;
+    CellKind kind = CellKind::Text;
 };
+
+// "10-23" for a field, "17" for one character; empty when the error has no place.
+QString positionsText(const BatchOutcome &o)
+{
+    if (o.errorFirst <= 0)
+        return {};
+    if (o.errorLast <= o.errorFirst)
+        return QString::number(o.errorFirst);
+    return QStringLiteral("%1-%2").arg(o.errorFirst).arg(o.errorLast);
+}
 
 std::vector<QString> columnNames()
 {
@@ -25,7 +37,8 @@ std::vector<QString> columnNames()
     const std::vector<QString> &amounts = summaryAmountColumns();
     names.insert(names.end(), amounts.begin(), amounts.end());
     names.insert(names.end(),
-        { QStringLiteral("verdict"), QStringLiteral("output"), QStringLiteral("error") });
+        { QStringLiteral("verdict"), QStringLiteral("output"), QStringLiteral("error"),
+            QStringLiteral("line"), QStringLiteral("positions") });
     return names;
 }
 
@@ -36,10 +49,13 @@ std::vector<Cell> cellsOf(const SummaryRow &row)
         = { { row.fileName }, { statusText(o.status) }, { o.municipality }, { o.year } };
     const std::size_t amountCount = summaryAmountColumns().size();
     for (std::size_t i = 0; i < amountCount; ++i)
-        cells.push_back({ i < o.amounts.size() ? o.amounts[i] : QString(), true });
+        cells.push_back({ i < o.amounts.size() ? o.amounts[i] : QString(), CellKind::Amount });
     cells.push_back({ o.verdict });
     cells.push_back({ o.written() ? row.outputName : QString() });
     cells.push_back({ o.error });
+    cells.push_back(
+        { o.errorLine > 0 ? QString::number(o.errorLine) : QString(), CellKind::Count });
+    cells.push_back({ positionsText(o) });
     return cells;
 }
 
@@ -97,7 +113,7 @@ QByteArray summaryCsv(const std::vector<SummaryRow> &rows)
     for (const SummaryRow &row : rows) {
         std::vector<QString> fields;
         for (const Cell &cell : cellsOf(row))
-            fields.push_back(cell.amount ? cell.text : neutralised(cell.text));
+            fields.push_back(cell.kind == CellKind::Text ? neutralised(cell.text) : cell.text);
         appendCsvRow(csv, fields);
     }
     return csv;
@@ -115,7 +131,7 @@ QByteArray summaryJson(const std::vector<SummaryRow> &rows)
             json.key(names[i]);
             const Cell &cell = cells[i];
             const std::string text = cell.text.toStdString();
-            if (!cell.amount)
+            if (cell.kind == CellKind::Text)
                 json.string(cell.text);
             else if (cell.text.isEmpty())
                 json.null();

@@ -37,10 +37,12 @@ namespace {
 using test::PrintTo;
 
 // Every column's name, spelt out: a spreadsheet or a program finds its columns by these.
-const QByteArray kHeader = "file,status,municipality,year,E1,E2,E3,E4,E5,E6,E7,E8,E9,E10,E11,E12,"
-                           "E13,E14,E15,E16,E17,E18,E19,S1,S2,S3,S4,S5,S6,S7,S8,S9,S10,S11,S12,S13,"
-                           "S14,S15,S16,S17,S18,S19,OB,TotEntrCorrNette,TotEntrateContoCapi,EF "
-                           "N,S1Spesecorr,S2TotSpeseConCap,SF N,SFIN,DIF,verdict,output,error\r\n";
+const QByteArray kHeader
+    = "file,status,municipality,year,"
+      "E1,E2,E3,E4,E5,E6,E7,E8,E9,E10,E11,E12,E13,E14,E15,E16,E17,E18,E19,"
+      "S1,S2,S3,S4,S5,S6,S7,S8,S9,S10,S11,S12,S13,S14,S15,S16,S17,S18,S19,OB,"
+      "TotEntrCorrNette,TotEntrateContoCapi,EF N,S1Spesecorr,S2TotSpeseConCap,SF N,SFIN,DIF,"
+      "verdict,output,error,line,positions\r\n";
 constexpr int kAmountColumns = 47;
 
 // A written statement with every amount 0.00 but a negative E1 and a DIF beyond any double.
@@ -65,6 +67,15 @@ QByteArray zeros(int count)
     return cells;
 }
 
+BatchOutcome failedAt(const char *error, int line, int first, int last)
+{
+    BatchOutcome o = failedOutcome(QString::fromUtf8(error));
+    o.errorLine = line;
+    o.errorFirst = first;
+    o.errorLast = last;
+    return o;
+}
+
 TEST(BatchSummary, CsvHasAByteOrderMarkTheHeaderAndOneRowPerFile)
 {
     BatchOutcome quoted = written();
@@ -73,9 +84,8 @@ TEST(BatchSummary, CsvHasAByteOrderMarkTheHeaderAndOneRowPerFile)
         { QStringLiteral("ROMA/KESTRAVO.TXT"), QStringLiteral("ROMA/KESTRAVO.pdf"), written() },
         { QStringLiteral("B.TXT"), QStringLiteral("B.pdf"), quoted },
         { QStringLiteral("C.TXT"), QStringLiteral("C.pdf"),
-            failedOutcome(QStringLiteral("'  1\t2' is not a valid floating point value.")) },
-        { QStringLiteral("D,E.txt"), QStringLiteral("D,E.pdf"),
-            failedOutcome(QStringLiteral("two\nlines")) },
+            failedAt("'  1\t2' is not a valid floating point value.", 4, 10, 23) },
+        { QStringLiteral("D,E.txt"), QStringLiteral("D,E.pdf"), failedAt("two\nlines", 2, 17, 17) },
         { QStringLiteral("F.TXT"), QStringLiteral("F.pdf"),
             notDoneOutcome(OutcomeStatus::NotAttempted, QStringLiteral("Non tentato: x.")) },
         { QStringLiteral("G.TXT"), QStringLiteral("G.pdf"),
@@ -86,15 +96,16 @@ TEST(BatchSummary, CsvHasAByteOrderMarkTheHeaderAndOneRowPerFile)
     const QByteArray noAmounts(kAmountColumns, ',');
     const QByteArray expected = "\xEF\xBB\xBF" + kHeader
         + "ROMA/KESTRAVO.TXT,written,COMUNE DI CANTÙ,2012," + amounts
-        + "Patto rispettato,ROMA/KESTRAVO.pdf,\r\n"
+        + "Patto rispettato,ROMA/KESTRAVO.pdf,,,\r\n"
         + "B.TXT,written,\"COMUNE DI \"\"SANT'AGATA\"\", PROV.\",2012," + amounts
-        + "Patto rispettato,B.pdf,\r\n"
+        + "Patto rispettato,B.pdf,,,\r\n"
         // A tab needs no quotes; a line break does, and stays inside them. No output is named
         // for a file that has none.
-        + "C.TXT,error,,," + noAmounts + ",,'  1\t2' is not a valid floating point value.\r\n"
-        + "\"D,E.txt\",error,,," + noAmounts + ",,\"two\nlines\"\r\n" + "F.TXT,not attempted,,,"
-        + noAmounts + ",,Non tentato: x.\r\n" + "G.TXT,interrupted,,," + noAmounts
-        + ",,Non elaborato: y.\r\n";
+        + "C.TXT,error,,," + noAmounts
+        + ",,'  1\t2' is not a valid floating point value.,4,10-23\r\n" // the field's place
+        + "\"D,E.txt\",error,,," + noAmounts + ",,\"two\nlines\",2,17\r\n" // one character
+        + "F.TXT,not attempted,,," + noAmounts + ",,Non tentato: x.,,\r\n" + "G.TXT,interrupted,,,"
+        + noAmounts + ",,Non elaborato: y.,,\r\n";
     EXPECT_EQ(summaryCsv(rows), expected);
     EXPECT_EQ(summaryCsv({}), "\xEF\xBB\xBF" + kHeader);
 }
@@ -127,6 +138,7 @@ TEST(BatchSummary, CsvTextCellsNeverStartAFormulaWhileJsonKeepsTheTexts)
         const QStringList &cells = csv[i + 1];
         const QJsonObject object = json[qsizetype(i)].toObject();
         ASSERT_EQ(cells.size(), header.size());
+        int neutralisedCells = 0;
         for (qsizetype column = 0; column < cells.size(); ++column) {
             SCOPED_TRACE(header[column].toStdString() + " of row " + std::to_string(i));
             const QString &cell = cells[column];
@@ -141,8 +153,11 @@ TEST(BatchSummary, CsvTextCellsNeverStartAFormulaWhileJsonKeepsTheTexts)
             if (cell.startsWith(QLatin1Char('\'')) && value.isString()) {
                 EXPECT_EQ(cell, QLatin1Char('\'') + value.toString());
                 EXPECT_TRUE(value.toString().startsWith(payload));
+                ++neutralisedCells;
             }
         }
+        // File, municipality, year and output of a statement; file and error of a failure.
+        EXPECT_EQ(neutralisedCells, i % 2 == 0 ? 4 : 2);
         EXPECT_EQ(
             object.value(QStringLiteral("file")).toString(), payload + QStringLiteral(".TXT"));
     }
@@ -153,7 +168,7 @@ TEST(BatchSummary, JsonHasTheSameRowsWithAmountsAsNumbers)
     const std::vector<SummaryRow> rows = {
         { QStringLiteral("ROMA/KESTRAVO.TXT"), QStringLiteral("ROMA/KESTRAVO.pdf"), written() },
         { QStringLiteral("CAF\\xC9.TXT"), QStringLiteral("x.pdf"),
-            failedOutcome(QStringLiteral("Il nome non è valido.")) },
+            failedAt("'     6123980O0' is not a valid floating point value.", 3, 10, 23) },
     };
     const QByteArray text = summaryJson(rows);
     // Every digit of an amount beyond the range of a double, as a number token.
@@ -171,8 +186,9 @@ TEST(BatchSummary, JsonHasTheSameRowsWithAmountsAsNumbers)
             const QJsonValue value = object.value(header[column]);
             const QString &cell = csv[std::size_t(row) + 1][column];
             SCOPED_TRACE(header[column].toStdString());
-            if (column >= 4 && column < 4 + kAmountColumns) {
-                // Amounts: numbers where the CSV has one, null where it has none.
+            if ((column >= 4 && column < 4 + kAmountColumns)
+                || header[column] == QLatin1String("line")) {
+                // Numbers where the CSV has one, null where it has none.
                 if (cell.isEmpty())
                     EXPECT_TRUE(value.isNull());
                 else
@@ -186,6 +202,9 @@ TEST(BatchSummary, JsonHasTheSameRowsWithAmountsAsNumbers)
         json[0].toObject().value(QStringLiteral("status")).toString(), QStringLiteral("written"));
     EXPECT_EQ(json[1].toObject().value(QStringLiteral("file")).toString(),
         QStringLiteral("CAF\\xC9.TXT"));
+    EXPECT_EQ(json[1].toObject().value(QStringLiteral("line")).toInt(), 3);
+    EXPECT_EQ(
+        json[1].toObject().value(QStringLiteral("positions")).toString(), QStringLiteral("10-23"));
     EXPECT_EQ(summaryJson({}), QByteArray("[]\n"));
 }
 
@@ -217,7 +236,8 @@ TEST(BatchOutcome, EveryTextAndAmountSurvivesTheOneLineAnswer)
     BatchOutcome tricky = written();
     tricky.municipality = QStringLiteral("LINE\nBREAK \"QUOTED\" \\ TAB\t È");
     const BatchOutcome cases[] = { written(), tricky,
-        failedOutcome(QStringLiteral("Non trovo il file X.TXT impossibile proseguire.")) };
+        failedOutcome(QStringLiteral("Non trovo il file X.TXT impossibile proseguire.")),
+        failedAt("'x' is not a valid floating point value.", 38, 10, 23) };
     for (const BatchOutcome &outcome : cases) {
         const QByteArray line = encodeOutcome(outcome);
         EXPECT_EQ(line.count('\n'), 1);

@@ -32,7 +32,7 @@ const QByteArray kHeader
       "E1,E2,E3,E4,E5,E6,E7,E8,E9,E10,E11,E12,E13,E14,E15,E16,E17,E18,E19,"
       "S1,S2,S3,S4,S5,S6,S7,S8,S9,S10,S11,S12,S13,S14,S15,S16,S17,S18,S19,OB,"
       "TotEntrCorrNette,TotEntrateContoCapi,EF N,S1Spesecorr,S2TotSpeseConCap,SF N,SFIN,DIF,"
-      "verdict,output,error\r\n";
+      "verdict,output,error,line,positions\r\n";
 // The sample's row after its file name, up to its output: every amount with a full stop.
 const QByteArray kCantuRow
     = ",written,COMUNE DI CANTÙ,2012,"
@@ -128,10 +128,10 @@ TEST(BatchRun, MixedFolderGivesPdfsForGoodFilesAndTheSummaryForAll)
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
-        kBom + kHeader + "A_CANTU.TXT" + kCantuRow + "A_CANTU.pdf,\r\n" + "C_LETTER.TXT"
-            + kNoStatement + "'     6123980O0' is not a valid floating point value.\r\n"
-            + "D_EMPTY.TXT" + kNoStatement + "'' is not a valid floating point value.\r\n"
-            + "b_short.txt" + kNoStatement + "'' is not a valid floating point value.\r\n");
+        kBom + kHeader + "A_CANTU.TXT" + kCantuRow + "A_CANTU.pdf,,,\r\n" + "C_LETTER.TXT"
+            + kNoStatement + "'     6123980O0' is not a valid floating point value.,3,10-23\r\n"
+            + "D_EMPTY.TXT" + kNoStatement + "'' is not a valid floating point value.,1,10-23\r\n"
+            + "b_short.txt" + kNoStatement + "'' is not a valid floating point value.,5,10-23\r\n");
     EXPECT_EQ(entries(out),
         (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("A_CANTU.pdf"),
             QStringLiteral("summary.csv"), QStringLiteral("summary.json") }));
@@ -177,11 +177,11 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
     const QByteArray fifo = "Non è un file di dati ma una FIFO (named pipe).";
     const QByteArray nameText = "Il nome non è valido nella codifica dei caratteri del sistema.";
     EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
-        kBom + kHeader + "ATTESA.TXT" + kNoStatement + fifo + "\r\n" + "BLOCCATA/KESTRAVO.TXT"
+        kBom + kHeader + "ATTESA.TXT" + kNoStatement + fifo + ",,\r\n" + "BLOCCATA/KESTRAVO.TXT"
             + kNoStatement + "Impossibile creare la cartella " + QFile::encodeName(out)
-            + "/BLOCCATA.\r\n" + "CAF\\xC9.TXT" + kNoStatement + nameText + "\r\n"
-            + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,\r\n"
-            + "LOMBARDIA/COMO/KESTRAVO.TXT" + kCantuRow + "LOMBARDIA/COMO/KESTRAVO.pdf,\r\n");
+            + "/BLOCCATA.,,\r\n" + "CAF\\xC9.TXT" + kNoStatement + nameText + ",,\r\n"
+            + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,,,\r\n"
+            + "LOMBARDIA/COMO/KESTRAVO.TXT" + kCantuRow + "LOMBARDIA/COMO/KESTRAVO.pdf,,,\r\n");
     EXPECT_EQ(entries(out),
         (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("BLOCCATA"),
             QStringLiteral("CANTU"), QStringLiteral("LOMBARDIA"), QStringLiteral("summary.csv"),
@@ -255,8 +255,8 @@ TEST(BatchRun, ExitsZeroWhenEveryFileIsWritten)
         EXPECT_EQ(run.err, QByteArray(c.finalLine)) << c.name;
         QByteArray expected = kBom + kHeader;
         for (int i = 0; i < c.files; ++i)
-            expected
-                += QByteArray::number(i) + ".TXT" + kCantuRow + QByteArray::number(i) + ".pdf,\r\n";
+            expected += QByteArray::number(i) + ".TXT" + kCantuRow + QByteArray::number(i)
+                + ".pdf,,,\r\n";
         EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")), expected) << c.name;
         EXPECT_EQ(pdfsIn(out).size(), qsizetype(c.files)) << c.name;
     }
@@ -340,6 +340,8 @@ TEST(BatchRun, ParallelWorkersWriteWhatSerialRunsWrite)
             EXPECT_EQ(cell(summary, i + 1, "error"), QString::fromStdString(files[i].expectedError))
                 << files[i].name;
             EXPECT_EQ(cell(summary, i + 1, "status"), QStringLiteral("error"));
+            EXPECT_EQ(cell(summary, i + 1, "line"), QString::number(files[i].expectedLine));
+            EXPECT_EQ(cell(summary, i + 1, "positions"), QStringLiteral("10-23"));
             EXPECT_FALSE(QFile::exists(pdf)) << files[i].name;
             continue;
         }
