@@ -36,13 +36,7 @@ namespace {
 
 using test::PrintTo;
 
-// Every column's name, spelt out: a spreadsheet or a program finds its columns by these.
-const QByteArray kHeader
-    = "file,status,municipality,year,"
-      "E1,E2,E3,E4,E5,E6,E7,E8,E9,E10,E11,E12,E13,E14,E15,E16,E17,E18,E19,"
-      "S1,S2,S3,S4,S5,S6,S7,S8,S9,S10,S11,S12,S13,S14,S15,S16,S17,S18,S19,OB,"
-      "TotEntrCorrNette,TotEntrateContoCapi,EF N,S1Spesecorr,S2TotSpeseConCap,SF N,SFIN,DIF,"
-      "verdict,output,error,line,positions\r\n";
+const QByteArray kHeader = test::kSummaryHeader;
 constexpr int kAmountColumns = 47;
 
 // A written statement with every amount 0.00 but a negative E1 and a DIF beyond any double.
