@@ -384,23 +384,38 @@ TEST(BatchInputs, EveryEntryNamedLikeADataFileInTheTreeIsListed)
     }
 }
 
+// Lists the tree in a child process that cannot read CHIUSA: as the user itself (the folder
+// has no read permission for its owner) or, for root, which reads any folder, as "nobody"
+// (no permission for others either). Exits 0 when the listing is as expected.
+[[noreturn]] void listAsUserWhoCannotRead(const QString &in)
+{
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        std::fprintf(stderr, "cannot become nobody\n");
+        std::_Exit(2);
+    }
+    const auto inputs = listBatchInputs(in, QStringLiteral("/out"), BatchFormat::Pdf);
+    const bool expected = inputs.size() == 2 && inputs[0].fileName == QLatin1String("A.TXT")
+        && inputs[0].refusal.isEmpty() && inputs[1].fileName == QLatin1String("CHIUSA")
+        && inputs[1].refusal
+            == QStringLiteral("Impossibile leggere la cartella: Permission denied.")
+        && inputs[1].outputPath.isEmpty();
+    for (const BatchInput &input : inputs)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(input.fileName), qPrintable(input.refusal));
+    std::_Exit(expected ? 0 : 1);
+}
+
 TEST(BatchInputs, AFolderThatCannotBeReadIsListedWithItsReason)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: every folder can be read, so none can be refused";
     QTemporaryDir in;
     test::writeFile(in.filePath(QStringLiteral("A.TXT")), {});
     const QString closed = in.filePath(QStringLiteral("CHIUSA"));
     test::writeFile(closed + QStringLiteral("/KESTRAVO.TXT"), {});
-    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::WriteOwner));
-    const auto inputs = listBatchInputs(in.path(), QStringLiteral("/out"), BatchFormat::Pdf);
-    QFile::setPermissions(
-        closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_EQ(inputs.size(), 2u);
-    EXPECT_EQ(inputs[1].fileName, QStringLiteral("CHIUSA"));
-    EXPECT_EQ(
-        inputs[1].refusal, QStringLiteral("Impossibile leggere la cartella: Permission denied."));
-    EXPECT_EQ(inputs[1].outputPath, QString());
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto forOthers = QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(in.path(), open | forOthers));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_EXIT(listAsUserWhoCannotRead(in.path()), testing::ExitedWithCode(0), "");
+    QFile::setPermissions(closed, open);
 }
 
 TEST(OutputFolderLock, ASecondLockOnTheSameFolderIsRefusedUntilTheFirstEnds)
