@@ -1,5 +1,7 @@
 #include "app/batch/batch_statement.h"
 
+#include "app/batch/reading_error_place.h"
+#include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
 #include "statement/font_book.h"
@@ -19,15 +21,11 @@ BatchOutcome figuresOf(const TFStampa &form)
 {
     const StatementCaptions &captions = form.captions();
     BatchOutcome outcome;
-    outcome.written = true;
+    outcome.status = OutcomeStatus::Written;
     outcome.municipality = captions.municipality;
     outcome.year = captions.year;
-    outcome.efn = captions.netFinalRevenues;
-    outcome.sfn = captions.netFinalExpenditure;
-    outcome.sfin = captions.financialBalance;
-    outcome.ob = captions.objective;
-    outcome.dif = captions.difference;
     outcome.verdict = captions.verdict;
+    outcome.amounts = summaryAmounts(form.data());
     return outcome;
 }
 
@@ -62,7 +60,9 @@ BatchOutcome renderBatchStatement(
         return figuresOf(form);
     } catch (const std::exception &error) {
         removeBatchOutput(job.outputPath, job.format);
-        return failedOutcome(userText(error));
+        BatchOutcome outcome = failedOutcome(userText(error));
+        placeReadingError(outcome, job.inputPath, separators);
+        return outcome;
     }
 }
 
