@@ -64,7 +64,7 @@ static void WritePdf(benchmark::State &state)
     TFStampa form(fonts(), kSample, kItalian, {});
     QTemporaryDir dir;
     for (auto _ : state)
-        writeStatementPdf(layOutStatement(form, fonts()), dir.filePath("s.pdf"));
+        writeStatementPdf(layOutStatement(form, fonts()), form.captions(), dir.filePath("s.pdf"));
 }
 BENCHMARK(WritePdf)->Unit(benchmark::kMillisecond);
 
