@@ -149,12 +149,12 @@ std::string utf8FromUtf16(std::u16string_view utf16)
     return out;
 }
 
-std::string deflate(std::string_view bytes)
+std::string deflate(std::string_view bytes, int level)
 {
     uLongf size = compressBound(uLong(bytes.size()));
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-            reinterpret_cast<const Bytef *>(bytes.data()), uLong(bytes.size()), Z_DEFAULT_COMPRESSION)
+            reinterpret_cast<const Bytef *>(bytes.data()), uLong(bytes.size()), level)
         != Z_OK)
         throw std::runtime_error("zlib compression failed");
     out.resize(size);
@@ -195,11 +195,11 @@ void ObjectWriter::writeStream(int object, std::string_view dictionaryEntries, s
     write(object, body);
 }
 
-void ObjectWriter::writeCompressedStream(int object, std::string_view dictionaryEntries, std::string_view bytes)
+void ObjectWriter::writeCompressedStream(int object, std::string_view dictionaryEntries, std::string_view bytes, int level)
 {
     std::string entries(dictionaryEntries);
     entries += " /Filter /FlateDecode";
-    writeStream(object, entries, deflate(bytes));
+    writeStream(object, entries, deflate(bytes, level));
 }
 
 std::string ObjectWriter::finish(std::string_view trailerEntries)

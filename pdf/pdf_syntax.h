@@ -23,8 +23,8 @@ std::string textString(std::u16string_view text);
 std::u16string utf16FromUtf8(std::string_view utf8);
 std::string utf8FromUtf16(std::u16string_view utf16);
 
-// zlib's deflate at its default level; throws std::runtime_error when zlib fails.
-std::string deflate(std::string_view bytes);
+// zlib's deflate, by default at its default level; throws std::runtime_error when zlib fails.
+std::string deflate(std::string_view bytes, int level = -1);
 
 // The body of a PDF file: objects are numbered when reserved and written in any order; the
 // cross-reference table and trailer come from where each object actually landed.
@@ -38,8 +38,8 @@ public:
     void write(int object, std::string_view body);
     // A stream: the dictionary's entries (without << >> and Length), then the bytes as given.
     void writeStream(int object, std::string_view dictionaryEntries, std::string_view bytes);
-    // The same, deflated, with /Filter /FlateDecode.
-    void writeCompressedStream(int object, std::string_view dictionaryEntries, std::string_view bytes);
+    // The same, deflated at `level`, with /Filter /FlateDecode.
+    void writeCompressedStream(int object, std::string_view dictionaryEntries, std::string_view bytes, int level = -1);
 
     // Everything written so far: what the document ID is computed from.
     const std::string &bytes() const { return m_out; }

@@ -94,13 +94,21 @@ public:
         const auto flushAdjustment = [&] {
             if (std::abs(adjustment) >= 0.0005) {
                 if (inString)
-                    m_out += '>';
+                    m_out += ')';
                 inString = false;
                 appendNumber(m_out, adjustment);
             }
             adjustment = 0;
         };
-        static constexpr char kHex[] = "0123456789ABCDEF";
+        // Codes as two raw bytes in a literal string: half the size of hex, less to compress.
+        const auto appendByte = [&](unsigned byte) {
+            if (byte == '(' || byte == ')' || byte == '\\')
+                m_out += '\\';
+            if (byte == '\r') // a bare carriage return would be read as a line feed
+                m_out += "\\r";
+            else
+                m_out += char(byte);
+        };
         const std::u16string &t = line.text;
         for (std::size_t i = visible->begin; i < visible->end; ++i) {
             char32_t character = t[i];
@@ -120,16 +128,14 @@ public:
             }
             flushAdjustment();
             if (!inString)
-                m_out += '<';
+                m_out += '(';
             inString = true;
-            m_out += kHex[code >> 12];
-            m_out += kHex[(code >> 8) & 15];
-            m_out += kHex[(code >> 4) & 15];
-            m_out += kHex[code & 15];
+            appendByte(code >> 8);
+            appendByte(code & 0xFF);
             adjustment = font.width(code) - measured;
         }
         if (inString)
-            m_out += '>';
+            m_out += ')';
         m_out += "] TJ ET\nEMC\n";
         return mcid;
     }

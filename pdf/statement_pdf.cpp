@@ -9,6 +9,7 @@
 #include "statement/atomic_file.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -18,6 +19,9 @@ namespace monit12 {
 using namespace pdf;
 
 namespace {
+
+// Page contents are compressed for every document: zlib's fastest level.
+constexpr int kContentLevel = 1;
 
 // What the metadata may hold: no control characters (XML cannot carry them) and no half of a
 // surrogate pair.
@@ -39,24 +43,29 @@ std::u16string printable(std::u16string_view text)
     return out;
 }
 
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash)
-{
-    for (const char c : bytes) {
-        hash ^= std::uint8_t(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-// 16 bytes from the file's content, dates left out: the same statement gets the same ID.
+// Two 64-bit hashes of the bytes, eight at a time: 16 bytes that change with any byte.
 std::string documentId(std::string_view content)
 {
+    std::uint64_t one = 0x9E3779B97F4A7C15ull ^ content.size(), two = 0xC2B2AE3D27D4EB4Full;
+    std::size_t i = 0;
+    const auto mix = [](std::uint64_t hash, std::uint64_t word, std::uint64_t prime) {
+        hash = (hash ^ word) * prime;
+        return hash ^ (hash >> 29);
+    };
+    for (; i + 8 <= content.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, content.data() + i, 8);
+        one = mix(one, word, 0xFF51AFD7ED558CCDull);
+        two = mix(two, word + i, 0xC4CEB9FE1A85EC53ull);
+    }
+    for (; i < content.size(); ++i) {
+        one = mix(one, std::uint8_t(content[i]), 0xFF51AFD7ED558CCDull);
+        two = mix(two, std::uint8_t(content[i]) + i, 0xC4CEB9FE1A85EC53ull);
+    }
     std::string id;
-    for (const std::uint64_t seed : { 14695981039346656037ull, 0x9E3779B97F4A7C15ull }) {
-        const std::uint64_t hash = fnv1a(content, seed);
+    for (const std::uint64_t hash : { mix(one, two, 0xFF51AFD7ED558CCDull), mix(two, one, 0xC4CEB9FE1A85EC53ull) })
         for (int shift = 56; shift >= 0; shift -= 8)
             id += char((hash >> shift) & 0xFF);
-    }
     return hexString(id);
 }
 
@@ -160,7 +169,7 @@ std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo
     std::string kids;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const int content = writer.reserve();
-        writer.writeCompressedStream(content, "", contents[i].stream);
+        writer.writeCompressedStream(content, "", contents[i].stream, kContentLevel);
         writer.write(pages[i], "<</Type /Page /Parent " + reference(pageTree) + " /MediaBox " + mediaBox
                 + " /Resources " + reference(resources) + " /Contents " + reference(content)
                 + " /StructParents " + std::to_string(i) + ">>");
@@ -191,7 +200,8 @@ std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo
     writer.write(structRoot, "<</Type /StructTreeRoot /K " + reference(documentElement) + " /ParentTree "
             + structure.parentTree() + " /ParentTreeNextKey " + std::to_string(sheets.size()) + ">>");
 
-    writer.writeCompressedStream(profile, " /N 3", srgbProfile());
+    static const std::string compressedProfile = deflate(srgbProfile());
+    writer.writeStream(profile, " /N 3 /Filter /FlateDecode", compressedProfile);
     writer.write(catalog, "<</Type /Catalog /Pages " + reference(pageTree) + " /Metadata " + reference(metadata)
             + " /OutputIntents [<</Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier "
               "(sRGB IEC61966-2.1) /Info (sRGB IEC61966-2.1) /DestOutputProfile "

@@ -141,7 +141,19 @@ std::vector<Token> tokenize(const QByteArray &data)
             int depth = 1;
             for (++i; i < data.size() && depth > 0; ++i) {
                 if (data[i] == '\\' && i + 1 < data.size()) {
-                    text += data[++i];
+                    const char e = data[++i];
+                    if (e >= '0' && e <= '7') {
+                        int value = 0;
+                        for (int k = 0; k < 3 && i < data.size() && data[i] >= '0' && data[i] <= '7'; ++k, ++i)
+                            value = value * 8 + (data[i] - '0');
+                        --i;
+                        text += char(value);
+                    } else {
+                        static const QByteArray from = "nrtbf", to = "\n\r\t\b\f";
+                        const qsizetype k = from.indexOf(e);
+                        if (e != '\n' && e != '\r')
+                            text += k >= 0 ? to[k] : e;
+                    }
                     continue;
                 }
                 depth += data[i] == '(' ? 1 : data[i] == ')' ? -1 : 0;
@@ -212,7 +224,7 @@ std::vector<ShownText> PdfFile::shownTexts(int page) const
             // A TJ array: codes and adjustments up to the closing bracket.
             std::vector<int> codes;
             for (++i; i < tokens.size() && tokens[i].kind != Token::Close; ++i)
-                if (tokens[i].kind == Token::Hex)
+                if (tokens[i].kind == Token::Hex || tokens[i].kind == Token::Literal)
                     for (qsizetype k = 0; k + 1 < tokens[i].text.size(); k += 2)
                         codes.push_back(quint8(tokens[i].text[k]) << 8 | quint8(tokens[i].text[k + 1]));
             current.codes = codes;
