@@ -14,6 +14,7 @@ namespace {
 constexpr double kThinnestBar = 2540.0 / 1200.0;
 // Paths may reach this far past the paper's edges; further out nothing shows.
 constexpr double kMargin = 100;
+constexpr double kLargestNumber = 30000;
 
 bool isHighSurrogate(char16_t c)
 {
@@ -96,6 +97,12 @@ public:
                 if (inString)
                     m_out += ')';
                 inString = false;
+                // Glyphless characters add up; no number may pass PDF/A-1's 32,767.
+                while (std::abs(adjustment) > kLargestNumber) {
+                    appendNumber(m_out, std::copysign(kLargestNumber, adjustment));
+                    m_out += ' ';
+                    adjustment -= std::copysign(kLargestNumber, adjustment);
+                }
                 appendNumber(m_out, adjustment);
             }
             adjustment = 0;

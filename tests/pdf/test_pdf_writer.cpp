@@ -116,7 +116,9 @@ TEST(PdfWriter, HostileLinesStayArchivalAndExtractAsPrinted)
             { measuredLine(u"ĀāĂăĄąĆćĈĉĊċČčĎďĐđĒē", { 8, false }, 2000, 5000, TextRole::Text) },
             { QStringLiteral("ĀāĂăĄąĆćĈĉĊċČčĎďĐđĒē") } },
         { "a character no font has is left out, the rest stays",
-            { measuredLine(u"A\u4E2DB", { 8, false }, 2000, 5000, TextRole::Text) }, { QStringLiteral("AB") } },
+            { measuredLine(u"A\u4E2DB", { 8, false }, 2000, 5000, TextRole::Text),
+                measuredLine(u"A" + std::u16string(100, u'\u4E2D') + u"B", { 6, false }, 1000, 6000, TextRole::Text) },
+            { QStringLiteral("AB"), QStringLiteral("AB") } },
         { "an amount of 4934 digits ending at the right edge of its cell",
             { [&] {
                   TextLine line = measuredLine(digits, { 8, false }, 0, 5000, TextRole::Amount);
