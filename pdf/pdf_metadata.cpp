@@ -9,30 +9,26 @@ namespace monit12::pdf {
 
 namespace {
 
-std::tm utc(std::int64_t time)
+// The time in UTC through a format taking year, month, day, hour, minute and second.
+std::string utcDate(std::int64_t time, const char *format)
 {
     const std::time_t t = std::time_t(time);
     std::tm parts {};
     gmtime_r(&t, &parts);
-    return parts;
+    char text[64];
+    std::snprintf(text, sizeof text, format, parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+        parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
 }
 
 std::string pdfDate(std::int64_t time)
 {
-    const std::tm t = utc(time);
-    char text[64];
-    std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02d+00'00'", t.tm_year + 1900, t.tm_mon + 1,
-        t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
+    return utcDate(time, "D:%04d%02d%02d%02d%02d%02d+00'00'");
 }
 
 std::string xmpDate(std::int64_t time)
 {
-    const std::tm t = utc(time);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d+00:00", t.tm_year + 1900, t.tm_mon + 1,
-        t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
+    return utcDate(time, "%04d-%02d-%02dT%02d:%02d:%02d+00:00");
 }
 
 std::string xmlText(const std::string &utf8)
