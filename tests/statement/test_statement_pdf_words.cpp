@@ -91,6 +91,21 @@ const TextLine *lineOf(const LaidOutDocument &document, const Word &w)
     return nullptr;
 }
 
+// The word's start as the layout placed it: after the advances of what precedes it in its line.
+void expectWhereLaidOut(const Word &w, const TextLine *line)
+{
+    ASSERT_TRUE(line) << "no laid-out line holds the word";
+    const std::u16string text = w.text.toStdU16String();
+    double best = 1e9;
+    for (std::size_t at = line->text.find(text); at != std::u16string::npos; at = line->text.find(text, at + 1)) {
+        double x = line->x;
+        for (std::size_t c = 0; c < at; ++c)
+            x += line->advances[c];
+        best = std::min(best, std::abs(x * 72 / 2540 - w.xMin));
+    }
+    EXPECT_LT(best, 0.01) << "points from where the layout put it";
+}
+
 TEST(StatementPdfWords, EveryWordWhereItWas)
 {
     // The kept words come from a run without regional settings: full stop, no grouping.
@@ -109,19 +124,9 @@ TEST(StatementPdfWords, EveryWordWhereItWas)
         EXPECT_EQ(w.sheet, k.sheet);
         EXPECT_EQ(w.text, k.text);
         const TextLine *line = lineOf(document, w);
-        ASSERT_TRUE(line) << "no laid-out line holds the word";
-
-        // Where the layout put it: the word starts after the advances of what precedes it.
-        const std::u16string text = w.text.toStdU16String();
-        double best = 1e9;
-        for (std::size_t at = line->text.find(text); at != std::u16string::npos; at = line->text.find(text, at + 1)) {
-            double x = line->x;
-            for (std::size_t c = 0; c < at; ++c)
-                x += line->advances[c];
-            best = std::min(best, std::abs(x * 72 / 2540 - w.xMin));
-        }
-        EXPECT_LT(best, 0.01) << "points from where the layout put it";
-
+        expectWhereLaidOut(w, line);
+        if (!line)
+            continue;
         // Where Qt's writer put it: within 0.1 mm, plus the drift of Qt's font sizes, which it
         // stored in whole hundredths of a millimetre (6 pt, 211.67, became 212: 0.16 % wider).
         const double units = line->font.sizePt * 2540 / 72;
@@ -131,6 +136,34 @@ TEST(StatementPdfWords, EveryWordWhereItWas)
         EXPECT_NEAR(w.xMax, k.xMax, kTolerancePt + drift);
         EXPECT_NEAR(w.yMax, k.yMax, kTolerancePt);
     }
+}
+
+// A generated file with other figures, regional separators and an accented name: every word a
+// reader's tool finds stands where the layout put it, and every printed word is found.
+TEST(StatementPdfWords, GeneratedFileWordsWhereLaidOut)
+{
+    DataFileContents contents;
+    contents.name = "COMUNE DI FORL\xCC - \xC0REA \xABNORD\xBB";
+    contents.cents = { { "E1", 123456789012 }, { "E11", 5 }, { "S1", 98765432101 }, { "S8", 777 }, { "OB", -4200 } };
+    FilledForm filled(dataFileBytes(contents));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("generated.pdf"));
+    const LaidOutDocument document = layOutStatement(filled.form(), fonts());
+    writeStatementPdf(document, filled.form().captions(), pdf);
+    const std::vector<Word> written = wordsOf(pdf);
+    std::size_t printedWords = 0;
+    for (const LaidOutSheet &sheet : document.sheets)
+        for (const SheetElement &element : sheet.elements)
+            if (const auto *line = std::get_if<TextLine>(&element))
+                printedWords += QString::fromStdU16String(line->text).split(' ', Qt::SkipEmptyParts).size();
+    EXPECT_EQ(written.size(), printedWords);
+    bool nameFound = false;
+    for (const Word &w : written) {
+        SCOPED_TRACE("\"" + w.text.toStdString() + "\"");
+        expectWhereLaidOut(w, lineOf(document, w));
+        nameFound = nameFound || w.text == QStringLiteral("FORLÌ");
+    }
+    EXPECT_TRUE(nameFound);
 }
 
 } // namespace
