@@ -74,50 +74,6 @@ std::string textString(std::u16string_view text)
     return hexString(bytes);
 }
 
-std::u16string utf16FromUtf8(std::string_view utf8)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = (unsigned char)utf8[i];
-        char32_t code = 0xFFFD;
-        std::size_t length = 1;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-        }
-        if (length > 1) {
-            if (i + length > utf8.size()) {
-                length = 1;
-            } else {
-                code = c & (0x7F >> length);
-                for (std::size_t k = 1; k < length; ++k) {
-                    const unsigned char next = (unsigned char)utf8[i + k];
-                    if ((next & 0xC0) != 0x80) {
-                        code = 0xFFFD;
-                        length = k;
-                        break;
-                    }
-                    code = (code << 6) | (next & 0x3F);
-                }
-            }
-        }
-        i += length;
-        if (code >= 0x10000 && code <= 0x10FFFF) {
-            code -= 0x10000;
-            out += char16_t(0xD800 + (code >> 10));
-            out += char16_t(0xDC00 + (code & 0x3FF));
-        } else {
-            out += char16_t(code > 0x10FFFF ? 0xFFFD : code);
-        }
-    }
-    return out;
-}
-
 std::string utf8FromUtf16(std::u16string_view utf16)
 {
     std::string out;

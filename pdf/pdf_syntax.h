@@ -20,7 +20,6 @@ std::string hexString(std::string_view bytes);
 // its delimiters escaped, anything else becomes UTF-16BE with a byte order mark.
 std::string textString(std::u16string_view text);
 
-std::u16string utf16FromUtf8(std::string_view utf8);
 std::string utf8FromUtf16(std::u16string_view utf16);
 
 // zlib's deflate, by default at its default level; throws std::runtime_error when zlib fails.

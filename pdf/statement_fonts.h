@@ -46,7 +46,6 @@ public:
     // Reads the font file; throws FontFileError.
     explicit StatementFace(const std::string &path);
 
-    const TrueTypeFont &font() const { return m_font; }
     // The character's code page 1252 code, or 0 when it has none or the font lacks its glyph.
     std::uint16_t sharedCode(char32_t character) const;
     std::uint16_t glyphFor(char32_t character) const { return m_font.glyphForCodePoint(character); }
@@ -84,7 +83,6 @@ public:
     {
     }
 
-    const StatementFace &face() const { return m_face; }
     // The code for a character, or 0 when the font has no glyph for it.
     std::uint16_t codeFor(char32_t character);
     double width(std::uint16_t code) const;
