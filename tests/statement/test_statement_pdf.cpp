@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,48 @@ TEST(StatementPdf, EveryAmountInTheRowOfItsCode)
     EXPECT_EQ(rowOfCode["EF N"].value(3), captions.netFinalRevenues);
     EXPECT_EQ(rowOfCode["SF N"].value(3), captions.netFinalExpenditure);
     EXPECT_EQ(rowOfCode["OB"].value(3), captions.objective);
+}
+
+// What a screen reader meets on each page, in order: the municipality as the main heading, the
+// statement's titles, one table, and on the second page the verdict after the table and the
+// notes after the verdict.
+TEST(StatementPdf, HeadingsTableVerdictInReadingOrder)
+{
+    FilledForm filled(sampleFileBytes());
+    QTemporaryDir dir;
+    const WrittenStatement written = writeFor(filled, dir);
+    const PdfFile pdf(written.pdf);
+    std::map<QString, std::map<int, QString>> textOf;
+    for (int page = 0; page < pdf.pages().size(); ++page)
+        for (const ShownText &shown : pdf.shownTexts(page))
+            textOf[pdf.pages()[page]][shown.mcid] += shown.text;
+    const QJsonObject document = pdf.dictionary(pdf.dictionary(pdf.catalog().value("/StructTreeRoot")).value("/K"));
+    EXPECT_EQ(document.value("/S"), "/Document");
+    std::map<QString, QStringList> sequence; // page -> "type text" of each top element
+    for (const QJsonValue &kid : document.value("/K").toArray()) {
+        const QJsonObject element = pdf.dictionary(kid);
+        QString page = element.value("/Pg").toString();
+        QStringList texts;
+        for (const QJsonValue &mcid : element.value("/K").toArray())
+            if (mcid.isDouble())
+                texts << textOf[page][mcid.toInt()];
+        if (element.value("/S") == "/Table")
+            page = pdf.dictionary(pdf.dictionary(element.value("/K").toArray().at(0)).value("/K").toArray().at(0)).value("/Pg").toString();
+        sequence[page] << element.value("/S").toString().mid(1) + ' ' + texts.join(' ');
+    }
+    const QString municipality = "H1 " + filled.form().captions().municipality;
+    for (const QString &page : pdf.pages()) {
+        const QStringList &elements = sequence[page];
+        SCOPED_TRACE(elements.join(" | ").toStdString());
+        EXPECT_EQ(elements.filter(QRegularExpression("^H1 ")), QStringList { municipality });
+        EXPECT_TRUE(elements.contains("H2 MONITORAGGIO DELLE RISULTANZE DEL PATTO PER L'ANNO 2012"));
+        EXPECT_EQ(elements.filter(QRegularExpression("^Table")).size(), 1);
+        EXPECT_LT(elements.indexOf(municipality), elements.indexOf("Table "));
+    }
+    const QStringList &second = sequence[pdf.pages().at(1)];
+    const qsizetype verdict = second.indexOf("P " + filled.form().captions().verdict);
+    EXPECT_GT(verdict, second.indexOf("Table "));
+    EXPECT_GT(second.indexOf(QRegularExpression("P \\(1\\) Gestione.*")), verdict);
 }
 
 // The rasterised PDF is Qt's drawing of the same sheets up to anti-aliasing, at 150 dpi: each
