@@ -73,7 +73,8 @@ public:
     int text(const TextLine &line)
     {
         const std::optional<VisibleText> visible = visiblePart(line, m_width, m_height);
-        if (!visible || line.font.sizePt <= 0)
+        // A size no number in the file may hold cannot be shown, nor can a size of nothing.
+        if (!visible || !(line.font.sizePt > 0 && line.font.sizePt <= kLargestNumber))
             return -1;
         DocumentFont &font = line.font.bold ? m_bold : m_regular;
         const double size = line.font.sizePt;
