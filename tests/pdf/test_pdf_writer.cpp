@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 using namespace monit12;
 using namespace monit12::pdftest;
@@ -182,6 +183,34 @@ TEST(PdfWriter, OwnGlyphsStandWhereMeasured)
         }
         x += line.advances[i];
     }
+}
+
+// The font programs of code page 1252 are the same bytes in every document; a document that
+// prints another character gets a program of its own with one more glyph.
+TEST(PdfWriter, SharedFontProgramsUnlessACharacterNeedsItsOwn)
+{
+    const auto programs = [](const LaidOutDocument &document) {
+        QTemporaryDir dir;
+        const PdfFile pdf(written(dir, document));
+        std::map<QString, std::pair<QByteArray, int>> byFont; // resource name -> program, glyphs
+        const QJsonObject fonts = pdf.dictionary(pdf.dictionary(pdf.dictionary(pdf.pages()[0]).value("/Resources")).value("/Font"));
+        for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+            const QJsonObject cid = pdf.dictionary(pdf.resolve(pdf.dictionary(it.value()).value("/DescendantFonts")).toArray().at(0));
+            const QByteArray program = pdf.streamData(pdf.dictionary(cid.value("/FontDescriptor")).value("/FontFile2"));
+            const TrueTypeFont font("embedded", std::vector<std::uint8_t>(program.begin(), program.end()));
+            byFont[it.key()] = { program, font.numGlyphs() };
+        }
+        return byFont;
+    };
+    const auto one = programs(documentOf({ measuredLine(u"Cantù", { 8, false }, 2000, 5000, TextRole::Text),
+        measuredLine(u"Patto", { 8, true }, 2000, 6000, TextRole::Text) }));
+    const auto two = programs(documentOf({ measuredLine(u"€ 12,50 «Forlì»", { 8, false }, 2000, 5000, TextRole::Text),
+        measuredLine(u"Łodz", { 8, true }, 2000, 6000, TextRole::Text) }));
+    ASSERT_EQ(one.size(), 2u);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(one.at("/F1").first, two.at("/F1").first) << "the shared regular program";
+    EXPECT_NE(one.at("/F2").first, two.at("/F2").first);
+    EXPECT_EQ(two.at("/F2").second, one.at("/F2").second + 1) << "Ł added to the bold program";
 }
 
 TEST(PdfWriter, SameDocumentSameBytesOnlyTheDatesFollowTheClock)
