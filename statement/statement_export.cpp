@@ -1,11 +1,13 @@
 #include "statement/statement_export.h"
 
-#include "statement/document_pages.h"
+#include "pdf/statement_pdf.h"
+#include "statement/atomic_file.h"
+#include "statement/font_files.h"
 #include "statement/sheet_image.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 namespace monit12 {
@@ -19,21 +21,26 @@ namespace {
 
 } // namespace
 
-void writeStatementPdf(const LaidOutDocument &document, const QString &path)
+QString statementPdfTitle(const StatementCaptions &captions)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Impossibile scrivere"), path, file.errorString());
-    {
-        QPdfWriter writer(&file);
-        // Archival PDF: fonts embedded, colours opaque, identification in the metadata.
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        writer.setCreator(QStringLiteral("monit12"));
-        writer.setResolution(1200);
-        paintDocumentPages(writer, document);
+    return QString::fromStdU16String(
+        statementPdfTitle(captions.year.toStdU16String(), captions.municipality.toStdU16String()));
+}
+
+void writeStatementPdf(const LaidOutDocument &document, const StatementCaptions &captions, const QString &path)
+{
+    writeStatementPdf(document, statementPdfTitle(captions), path);
+}
+
+void writeStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path)
+{
+    const StatementPdfInfo info { title.toStdU16String(), pdfDocumentTime() };
+    const StatementPdfFonts fonts { regularFontPath().toStdString(), boldFontPath().toStdString() };
+    try {
+        writeStatementPdfFile(document, info, fonts, QFile::encodeName(path).toStdString());
+    } catch (const AtomicFileError &error) {
+        fail(QStringLiteral("Impossibile scrivere"), path, QString::fromLocal8Bit(error.what()));
     }
-    if (!file.commit())
-        fail(QStringLiteral("Impossibile scrivere"), path, file.errorString());
 }
 
 void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int dpi)

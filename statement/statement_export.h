@@ -1,9 +1,10 @@
-// Writing the laid-out statement to files: a two-page PDF/A-1b document, or one PNG per sheet.
-// Each file is written under a temporary name and renamed into place, so that a failure never
-// leaves a half-written file behind.
+// Writing the laid-out statement to files: a two-page PDF/A-1b document (our own writer, see
+// pdf/statement_pdf.h), or one PNG per sheet. Each file is written under a temporary name and
+// renamed into place, so that a failure never leaves a half-written file behind.
 #pragma once
 
 #include "statement/laid_out_document.h"
+#include "statement/statement_captions.h"
 
 #include <QString>
 
@@ -17,7 +18,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-void writeStatementPdf(const LaidOutDocument &document, const QString &path);
+// The captions give the document's title: "MONIT/12 <year> - <municipality>".
+void writeStatementPdf(const LaidOutDocument &document, const StatementCaptions &captions, const QString &path);
+QString statementPdfTitle(const StatementCaptions &captions);
+
+// The same with a title of the caller's, for a document whose captions are not at hand (a
+// statement loaded from a report file). Throws ExportError naming `path` and the reason.
+void writeStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path);
 
 // DIR/page-1.png, DIR/page-2.png ...; the folder is created when missing.
 void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int dpi);

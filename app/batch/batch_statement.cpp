@@ -54,7 +54,7 @@ BatchOutcome renderBatchStatement(
                 [](const QString &text) { throw RunError(errorBoxText(text)); } });
         const LaidOutDocument document = layOutStatement(form, fonts);
         if (job.format == BatchFormat::Pdf)
-            writeStatementPdf(document, job.outputPath);
+            writeStatementPdf(document, form.captions(), job.outputPath);
         else
             writeStatementPngs(document, job.outputPath, job.dpi);
         return figuresOf(form);

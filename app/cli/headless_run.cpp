@@ -40,7 +40,7 @@ int runExport(int argc, char *argv[], const CommandLine &line, const Separators 
             [](const QString &text) { throw RunError(errorBoxText(text)); } });
     const LaidOutDocument document = layOutStatement(form, fonts);
     if (line.mode == RunMode::Pdf)
-        writeStatementPdf(document, line.output);
+        writeStatementPdf(document, form.captions(), line.output);
     else
         writeStatementPngs(document, line.output, line.dpi);
     return 0;

@@ -7,6 +7,7 @@
 #include "app/preview/preview_operation.h"
 #include "data/kestravo_file.h"
 #include "data/regional_settings.h"
+#include "statement/statement_export.h"
 #include "statement/tf_stampa.h"
 
 namespace monit12 {
@@ -36,7 +37,8 @@ void StatementRuns::run(TFMenu &launcher)
     previewComposite(FStampa->QRCompositeReport1, m_fonts, FStampa->complete(),
                      FStampa->readingError().toStdString(),
                      proposedPdfPath(nomeFile, FStampa->captions().municipality,
-                                     FStampa->captions().year));
+                                     FStampa->captions().year),
+                     statementPdfTitle(FStampa->captions()));
 }
 
 } // namespace monit12

@@ -12,6 +12,7 @@ namespace monit12 {
 QString proposedPdfPath(const QString &dataFile, const QString &municipality, const QString &year);
 
 // Writes the whole file or leaves any earlier one untouched; throws ExportError naming `path`.
-void exportStatementPdf(const LaidOutDocument &document, const QString &path);
+// `title` is the PDF's document title ("MONIT/12 <year> - <municipality>").
+void exportStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path);
 
 } // namespace monit12

@@ -11,7 +11,7 @@
 namespace monit12 {
 
 void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete,
-                      const std::string &error, const QString &pdfPath)
+                      const std::string &error, const QString &pdfPath, const QString &pdfTitle)
 {
     // The list may still hold an earlier pass's members; the pass below empties it.
     composite.callAddReports();
@@ -21,6 +21,8 @@ void previewComposite(CompositeReport &composite, const FontBook &fonts, bool co
     PreviewWindow window(composite, fonts);
     if (!pdfPath.isEmpty())
         window.setProposedPdfPath(pdfPath);
+    if (!pdfTitle.isEmpty())
+        window.setPdfTitle(pdfTitle);
     window.open();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

@@ -310,7 +310,7 @@ bool PreviewWindow::exportPdfTo(const QString &path)
 {
     try {
         // The one place the preview writes PDF files.
-        exportStatementPdf(m_document, path);
+        exportStatementPdf(m_document, m_pdfTitle, path);
     } catch (const ExportError &error) {
         showErrorBox(this, QString::fromUtf8(error.what()));
         return false;
@@ -339,6 +339,7 @@ bool PreviewWindow::loadFromFile(const QString &path)
         LaidOutDocument loaded = readReportFile(QFile::encodeName(path).toStdString());
         m_document = std::move(loaded);
         m_loaded = true;
+        m_pdfTitle = QStringLiteral("MONIT/12");
         showDocument();
         showCompleteness();
         goToSheet(1);

@@ -48,6 +48,7 @@ public:
     void printerSetup();
     // The PDF export's proposal: "<municipality> <year>.pdf" beside the data file.
     void setProposedPdfPath(const QString &path) { m_pdfPath = path; }
+    void setPdfTitle(const QString &title) { m_pdfTitle = title; }
     // Writes the shown statement as PDF without asking; reports failures in an error box.
     bool exportPdfTo(const QString &path);
     // Both report failures in a message box; false when nothing was saved or loaded.
@@ -93,6 +94,9 @@ private:
     QLabel *m_outcome = nullptr; // what became of the last print or export
     QLabel *m_printRange = nullptr; // the sheets printer setup narrowed printing to
     QString m_pdfPath;
+    // The exported PDF's title; a statement loaded from a report file has no captions to make
+    // one from, so it gets the plain form's name.
+    QString m_pdfTitle = QStringLiteral("MONIT/12");
 };
 
 } // namespace monit12

@@ -473,6 +473,7 @@ TEST(PreviewWindow, ExportProposesTheMunicipalityAndYearAndWritesTheShownStateme
     QTemporaryDir dir;
     window.setProposedPdfPath(proposedPdfPath(dir.filePath(QStringLiteral("KESTRAVO.TXT")),
         QStringLiteral("COMUNE DI CANTÙ"), QStringLiteral("2012")));
+    window.setPdfTitle(QStringLiteral("MONIT/12 2012 - COMUNE DI PROVA"));
     const QString chosen = dir.filePath(QStringLiteral("scelto.pdf"));
     {
         // A complete statement asks nothing before the file dialog.
@@ -484,6 +485,8 @@ TEST(PreviewWindow, ExportProposesTheMunicipalityAndYearAndWritesTheShownStateme
     const QString info = pdfInfo(chosen);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+MONIT/12 2012 - COMUNE DI PROVA\\n"))))
+        << info.toStdString();
     EXPECT_TRUE(pdfText(chosen).contains(QStringLiteral("COMUNE DI PROVA")));
     EXPECT_EQ(labelText(window, "outcomeStatus"),
         QStringLiteral("Prospetto esportato in %1.").arg(chosen));
