@@ -32,8 +32,8 @@ test-main:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit tests and the end-to-end runs of --batch, --pdf, --png and --json once more under
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (not the Xvfb preview run, not
-# the package install). The suppressions name only Qt's and system libraries' own leaks.
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (not the Xvfb preview and print
+# runs, not the package install). The suppressions name only Qt's and system libraries' own leaks.
 test-asan: deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMONIT12_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
@@ -41,7 +41,7 @@ test-asan: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	    ctest --output-on-failure -j $(JOBS) -L 'unit|e2e' -LE package -E '^PreviewE2E\.'
+	    ctest --output-on-failure -j $(JOBS) -L 'unit|e2e' -LE package -E '^(PreviewE2E|PrintE2E)\.'
 
 # Bounded libFuzzer runs over the data file reader and the amount conversion, and over the
 # report-file loader.

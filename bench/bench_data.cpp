@@ -1,7 +1,6 @@
 // Reading, converting and computing one data file; formatting the statement's 60 amounts.
-#include "data/data_fields.h"
+#include "data/data_file_reading.h"
 #include "data/figures.h"
-#include "data/kestravo_file.h"
 #include "data/number_format.h"
 
 #include <benchmark/benchmark.h>
@@ -12,13 +11,8 @@ static void ReadConvertCompute(benchmark::State &state)
 {
     const std::string path = MONIT12_SOURCE_DIR "/examples/KESTRAVO.TXT";
     for (auto _ : state) {
-        MonitoringData data;
-        KestravoFile file(path);
-        const std::string header = file.readLine();
-        takeHeaderName(header, data);
-        takeHeaderRest(header, data, '.');
-        readAmountLines(file, data, '.');
-        file.close();
+        const DataFileReading reading = readDataFile(path, '.');
+        const MonitoringData &data = reading.data;
         benchmark::DoNotOptimize(s10Dif(data) + entrateFinaliNette(data) + s3Spesefin(data));
     }
 }

@@ -1,6 +1,7 @@
 // Building the statement (designs loaded, laid out, filled), laying out both sheets, and writing
-// them as PDF and PNG.
+// them as PDF (the whole file, and our writer alone in memory) and PNG.
 #include "data/separators.h"
+#include "pdf/statement_pdf.h"
 #include "statement/font_book.h"
 #include "statement/font_files.h"
 #include "statement/report_file.h"
@@ -64,9 +65,25 @@ static void WritePdf(benchmark::State &state)
     TFStampa form(fonts(), kSample, kItalian, {});
     QTemporaryDir dir;
     for (auto _ : state)
-        writeStatementPdf(layOutStatement(form, fonts()), dir.filePath("s.pdf"));
+        writeStatementPdf(layOutStatement(form, fonts()), form.captions(), dir.filePath("s.pdf"));
 }
 BENCHMARK(WritePdf)->Unit(benchmark::kMillisecond);
+
+// Our PDF writer alone, in memory: a laid-out statement to the bytes of its file. The fonts are
+// prepared once per process, before the timing, as in a batch worker.
+static void PdfWriterAlone(benchmark::State &state)
+{
+    TFStampa form(fonts(), kSample, kItalian, {});
+    const LaidOutDocument document = layOutStatement(form, fonts());
+    const StatementPdfFonts files { regularFontPath().toStdString(), boldFontPath().toStdString() };
+    const StatementPdfInfo info { statementPdfTitle(form.captions().year.toStdU16String(),
+                                      form.captions().municipality.toStdU16String()),
+        0 };
+    benchmark::DoNotOptimize(statementPdf(document, info, files).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(statementPdf(document, info, files).size());
+}
+BENCHMARK(PdfWriterAlone)->Unit(benchmark::kMillisecond);
 
 static void WritePng150(benchmark::State &state)
 {

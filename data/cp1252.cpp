@@ -25,4 +25,14 @@ char32_t cp1252CodePoint(unsigned char byte)
     return byte;
 }
 
+std::optional<unsigned char> cp1252Byte(char32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<unsigned char>(codePoint);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] == codePoint)
+            return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
 } // namespace monit12

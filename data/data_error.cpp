@@ -1,5 +1,7 @@
 #include "data/data_error.h"
 
+#include "data/characters.h"
+
 #include <cerrno>
 
 namespace monit12 {
@@ -62,8 +64,15 @@ InOutError InOutError::fromErrno(int errnoValue)
     }
 }
 
-ConversionError::ConversionError(const std::string &fieldUtf8)
-    : DataFileError("'" + fieldUtf8 + "' is not a valid floating point value")
+ConversionError::ConversionError(std::u32string_view field)
+    : DataFileError("'" + visibleText(field) + "' is not a valid floating point value")
+{
+}
+
+EncodingError::EncodingError(const std::string &text, int line, std::size_t position)
+    : DataFileError(text)
+    , m_line(line)
+    , m_position(position)
 {
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace monit12 {
 
@@ -28,11 +29,26 @@ private:
     int m_code;
 };
 
-// An amount field that is not a number: "'<the 14 characters>' is not a valid floating point value".
+// An amount field that is not a number: "'<the 14 characters>' is not a valid floating point
+// value", every character shown, control characters in their visible form.
 class ConversionError : public DataFileError
 {
 public:
-    explicit ConversionError(const std::string &fieldUtf8);
+    explicit ConversionError(std::u32string_view field);
+};
+
+// The file is in no encoding the program reads (UTF-16, or bytes that fit neither UTF-8 nor
+// code page 1252); the text, in Italian, names the problem and where it was found.
+class EncodingError : public DataFileError
+{
+public:
+    EncodingError(const std::string &text, int line, std::size_t position);
+    int line() const { return m_line; }
+    std::size_t position() const { return m_position; }
+
+private:
+    int m_line;
+    std::size_t m_position;
 };
 
 // "File not found", "File access denied", ... "I/O error 32".

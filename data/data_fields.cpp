@@ -1,40 +1,48 @@
 #include "data/data_fields.h"
 
+#include "data/characters.h"
 #include "data/cp1252.h"
 #include "data/data_error.h"
-#include "data/kestravo_file.h"
+#include "data/data_file_lines.h"
 
 namespace monit12 {
 
 namespace {
 
-constexpr std::size_t kAmountPosition = 10;
-constexpr std::size_t kAmountLength = 14;
 constexpr int kRevenueLinesAfterHeader = 18; // E2..E19
 constexpr int kExpenditureLines = 19; // S1..S19
 
-void appendUtf8(std::string &out, char32_t c)
+// A byte that no number holds, for a character the code page has no byte for.
+constexpr char kNoNumberByte = '\x81';
+
+std::string textField(std::u32string_view line, std::size_t position, std::size_t length)
 {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+    return utf8Text(trimControls(cutField(line, position, length)));
 }
 
-std::string textField(std::string_view line, std::size_t position, std::size_t length)
+// The field as the number grammar reads it: each character as its code page byte. A code
+// page 1252 file gives back its own bytes, so it converts exactly as it always has.
+std::string grammarBytes(std::u32string_view field)
 {
-    return decodeCp1252(trimControls(cutField(line, position, length)));
+    std::string bytes;
+    bytes.reserve(field.size());
+    for (char32_t c : field)
+        bytes += char(cp1252Byte(c).value_or(static_cast<unsigned char>(kNoNumberByte)));
+    return bytes;
+}
+
+long double takeAmount(std::u32string_view line, int number, std::size_t position,
+    char decimalSeparator, const AmountFailures &onFailure)
+{
+    if (const std::optional<long double> euros = amountAt(line, position, decimalSeparator))
+        return *euros;
+    onFailure({ number, position, cutField(line, position, kAmountLength) });
+    return 0;
 }
 
 } // namespace
 
-std::string_view cutField(std::string_view line, std::size_t position, std::size_t length)
+std::u32string_view cutField(std::u32string_view line, std::size_t position, std::size_t length)
 {
     const std::size_t start = position > 0 ? position - 1 : 0;
     if (start >= line.size())
@@ -42,9 +50,9 @@ std::string_view cutField(std::string_view line, std::size_t position, std::size
     return line.substr(start, length);
 }
 
-std::string_view trimControls(std::string_view text)
+std::u32string_view trimControls(std::u32string_view text)
 {
-    auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    auto isControl = [](char32_t c) { return c <= 32; };
     while (!text.empty() && isControl(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isControl(text.back()))
@@ -52,49 +60,68 @@ std::string_view trimControls(std::string_view text)
     return text;
 }
 
-std::string decodeCp1252(std::string_view bytes)
+std::u32string cp1252Characters(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
+    std::u32string characters;
+    characters.reserve(bytes.size());
     for (char byte : bytes)
-        appendUtf8(out, cp1252CodePoint(static_cast<unsigned char>(byte)));
-    return out;
+        characters += cp1252CodePoint(static_cast<unsigned char>(byte));
+    return characters;
 }
 
-long double convertAmount(std::string_view line, std::size_t position, char decimalSeparator)
+std::string decodeCp1252(std::string_view bytes)
 {
-    const std::string_view field = cutField(line, position, kAmountLength);
-    const std::optional<long double> cents = parseNumber(field, decimalSeparator);
+    return utf8Text(cp1252Characters(bytes));
+}
+
+std::optional<long double> amountAt(
+    std::u32string_view line, std::size_t position, char decimalSeparator)
+{
+    const std::optional<long double> cents
+        = parseNumber(grammarBytes(cutField(line, position, kAmountLength)), decimalSeparator);
     if (!cents)
-        throw ConversionError(decodeCp1252(field));
+        return std::nullopt;
     return *cents / 100.0L;
 }
 
-void takeHeaderName(std::string_view line, MonitoringData &data)
+long double convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator)
+{
+    return takeAmount(line, 0, position, decimalSeparator, throwConversionError);
+}
+
+void throwConversionError(const AmountFailure &failure)
+{
+    throw ConversionError(failure.found);
+}
+
+void takeHeaderName(std::u32string_view line, MonitoringData &data)
 {
     data.NomeComune = textField(line, 25, 100);
 }
 
-void takeHeaderRest(std::string_view line, MonitoringData &data, char decimalSeparator)
+void takeHeaderRest(std::u32string_view line, MonitoringData &data, char decimalSeparator,
+    const AmountFailures &onFailure)
 {
-    data.Importi[kRevenueBase] = convertAmount(line, kAmountPosition, decimalSeparator);
-    data.Obiettivo = convertAmount(line, 133, decimalSeparator);
+    data.Importi[kRevenueBase]
+        = takeAmount(line, 1, kAmountPosition, decimalSeparator, onFailure);
+    data.Obiettivo = takeAmount(line, 1, kObjectivePosition, decimalSeparator, onFailure);
     data.DataDal = textField(line, 148, 10);
     data.DataAl = textField(line, 159, 10);
-    data.Anno = decodeCp1252(cutField(line, 126, 4));
+    data.Anno = utf8Text(cutField(line, 126, 4));
 }
 
-void readAmountLines(KestravoFile &file, MonitoringData &data, char decimalSeparator)
+void readAmountLines(const DataFileLines &lines, MonitoringData &data, char decimalSeparator,
+    const AmountFailures &onFailure)
 {
-    for (int i = 1; i <= kRevenueLinesAfterHeader; ++i)
+    int number = 2;
+    for (int i = 1; i <= kRevenueLinesAfterHeader; ++i, ++number)
         data.Importi[kRevenueBase + i]
-            = convertAmount(file.readLine(), kAmountPosition, decimalSeparator);
-    std::string line;
-    for (int i = 0; i < kExpenditureLines; ++i) {
-        line = file.readLine();
-        data.Importi[kExpenditureBase + i] = convertAmount(line, kAmountPosition, decimalSeparator);
-    }
-    data.RettificaNetta = convertAmount(line, kAmountPosition, decimalSeparator);
+            = takeAmount(lines.line(number), number, kAmountPosition, decimalSeparator, onFailure);
+    for (int i = 0; i < kExpenditureLines; ++i, ++number)
+        data.Importi[kExpenditureBase + i]
+            = takeAmount(lines.line(number), number, kAmountPosition, decimalSeparator, onFailure);
+    data.RettificaNetta
+        = takeAmount(lines.line(kDataLines), kDataLines, kAmountPosition, decimalSeparator, onFailure);
 }
 
 } // namespace monit12

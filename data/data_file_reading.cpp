@@ -2,24 +2,31 @@
 
 #include "data/data_error.h"
 #include "data/data_fields.h"
-#include "data/kestravo_file.h"
+#include "data/data_file_lines.h"
 
 namespace monit12 {
+
+void readFields(DataFileLines &lines, DataFileReading &reading, char decimalSeparator,
+    const AmountFailures &onFailure)
+{
+    const std::u32string_view header = lines.line(1);
+    takeHeaderName(header, reading.data);
+    reading.stage = ReadingStage::NameTaken;
+    takeHeaderRest(header, reading.data, decimalSeparator, onFailure);
+    reading.stage = ReadingStage::HeaderTaken;
+    readAmountLines(lines, reading.data, decimalSeparator, onFailure);
+    reading.stage = ReadingStage::LinesRead;
+    lines.close();
+    reading.stage = ReadingStage::Complete;
+}
 
 DataFileReading readDataFile(const std::string &path, char decimalSeparator)
 {
     DataFileReading reading;
     try {
-        KestravoFile file(path);
-        const std::string header = file.readLine();
-        takeHeaderName(header, reading.data);
-        reading.stage = ReadingStage::NameTaken;
-        takeHeaderRest(header, reading.data, decimalSeparator);
-        reading.stage = ReadingStage::HeaderTaken;
-        readAmountLines(file, reading.data, decimalSeparator);
-        reading.stage = ReadingStage::LinesRead;
-        file.close();
-        reading.stage = ReadingStage::Complete;
+        DataFileLines lines(path);
+        reading.encoding = lines.encoding();
+        readFields(lines, reading, decimalSeparator, throwConversionError);
     } catch (const DataFileError &error) {
         reading.error = error.what();
     }

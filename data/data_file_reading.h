@@ -2,6 +2,8 @@
 // written anywhere while the file is read.
 #pragma once
 
+#include "data/data_fields.h"
+#include "data/file_encoding.h"
 #include "data/monitoring_data.h"
 
 #include <string>
@@ -23,12 +25,20 @@ struct DataFileReading
     MonitoringData data; // every field taken before the reading stopped; the rest left zero
     ReadingStage stage = ReadingStage::Nothing;
     std::string error; // the DataFileError's text, without full stop; empty when complete
+    DataFileEncoding encoding = DataFileEncoding::Cp1252; // as the file was read
 
     bool complete() const { return stage == ReadingStage::Complete; }
 };
 
+class DataFileLines;
+
 // Reads the header, the 38 lines and closes the file, in the field order of the file's
 // definition; a DataFileError stops the reading and is kept in the result, never thrown.
 DataFileReading readDataFile(const std::string &path, char decimalSeparator);
+
+// The fields of an opened file in that order, `reading.stage` advancing as they are taken;
+// an amount that does not convert goes to `onFailure`. Throws DataFileError.
+void readFields(DataFileLines &lines, DataFileReading &reading, char decimalSeparator,
+    const AmountFailures &onFailure);
 
 } // namespace monit12

@@ -67,32 +67,43 @@ KestravoFile::~KestravoFile()
         std::fclose(m_file);
 }
 
-std::string KestravoFile::readLine()
+bool KestravoFile::fill()
 {
     if (!m_file)
         throw InOutError::fromErrno(EBADF);
+    if (m_next < m_chunk.size())
+        return true;
+    if (m_atEnd)
+        return false;
+    m_chunk.resize(kChunkBytes);
+    errno = 0;
+    const std::size_t got = std::fread(m_chunk.data(), 1, kChunkBytes, m_file);
+    m_chunk.resize(got);
+    m_next = 0;
+    if (got == 0) {
+        if (std::ferror(m_file))
+            throwLastError();
+        m_atEnd = true;
+        return false;
+    }
+    return true;
+}
+
+std::string KestravoFile::readLine(std::size_t keep)
+{
     std::string line;
-    for (;;) {
-        if (m_next == m_chunk.size()) {
-            if (m_atEnd)
-                return line;
-            m_chunk.resize(kChunkBytes);
-            errno = 0;
-            const std::size_t got = std::fread(m_chunk.data(), 1, kChunkBytes, m_file);
-            m_chunk.resize(got);
-            m_next = 0;
-            if (got == 0) {
-                if (std::ferror(m_file))
-                    throwLastError();
-                m_atEnd = true;
-                return line;
-            }
-        }
-        const LineScan scan = scanLine(std::string_view(m_chunk).substr(m_next), line);
+    while (fill()) {
+        const LineScan scan = scanLine(std::string_view(m_chunk).substr(m_next), line, keep);
         m_next += scan.used;
         if (scan.ended)
-            return line;
+            break;
     }
+    return line;
+}
+
+bool KestravoFile::atEnd()
+{
+    return !fill();
 }
 
 void KestravoFile::close()

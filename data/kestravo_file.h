@@ -21,14 +21,22 @@ public:
     KestravoFile(const KestravoFile &) = delete;
     KestravoFile &operator=(const KestravoFile &) = delete;
 
-    // The next line as raw bytes without its terminator (LF, or CR LF; a lone CR is dropped).
+    // The next line as raw bytes without its terminator (LF, or CR LF; a lone CR is dropped),
+    // at most its first `keep` bytes: the rest of the line is read past, never held.
     // Past the end of the file it yields empty lines. Throws InOutError when reading fails.
-    std::string readLine();
+    std::string readLine(std::size_t keep = std::string::npos);
+
+    // True when no byte is left: the next line is past the end of the file.
+    // Throws InOutError when reading fails.
+    bool atEnd();
 
     // Throws InOutError when closing fails.
     void close();
 
 private:
+    // Refills the chunk when it is used up; false at the end of the file.
+    bool fill();
+
     std::FILE *m_file = nullptr;
     std::string m_chunk; // bytes read from the file and not yet handed out
     std::size_t m_next = 0;

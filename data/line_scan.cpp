@@ -4,14 +4,15 @@
 
 namespace monit12 {
 
-LineScan scanLine(std::string_view chunk, std::string &line)
+LineScan scanLine(std::string_view chunk, std::string &line, std::size_t keep)
 {
     const std::size_t lf = chunk.find('\n');
     const std::string_view body = chunk.substr(0, lf);
     std::size_t start = 0;
     while (start < body.size()) {
         const std::size_t cr = std::min(body.find('\r', start), body.size());
-        line.append(body.substr(start, cr - start));
+        if (line.size() < keep)
+            line.append(body.substr(start, std::min(cr - start, keep - line.size())));
         start = cr + 1;
     }
     if (lf == std::string_view::npos)

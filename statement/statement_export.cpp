@@ -1,12 +1,13 @@
 #include "statement/statement_export.h"
 
-#include "statement/document_pages.h"
+#include "pdf/statement_pdf.h"
+#include "statement/atomic_file.h"
+#include "statement/font_files.h"
 #include "statement/sheet_image.h"
 
-#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 namespace monit12 {
@@ -18,6 +19,16 @@ namespace {
     throw ExportError(exportErrorText(what, path, why).toStdString());
 }
 
+StatementPdfInfo pdfInfo(const QString &title)
+{
+    return { title.toStdU16String(), pdfDocumentTime() };
+}
+
+StatementPdfFonts pdfFonts()
+{
+    return { regularFontPath().toStdString(), boldFontPath().toStdString() };
+}
+
 } // namespace
 
 QString exportErrorText(const QString &what, const QString &path, const QString &why)
@@ -25,28 +36,29 @@ QString exportErrorText(const QString &what, const QString &path, const QString 
     return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), why);
 }
 
-QByteArray statementPdfBytes(const LaidOutDocument &document)
+QString statementPdfTitle(const StatementCaptions &captions)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        // Archival PDF: fonts embedded, colours opaque, identification in the metadata.
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        writer.setCreator(QStringLiteral("monit12"));
-        writer.setResolution(1200);
-        paintDocumentPages(writer, document);
-    }
-    return bytes;
+    return QString::fromStdU16String(
+        statementPdfTitle(captions.year.toStdU16String(), captions.municipality.toStdU16String()));
 }
 
-void writeStatementPdf(const LaidOutDocument &document, const QString &path)
+void writeStatementPdf(const LaidOutDocument &document, const StatementCaptions &captions, const QString &path)
 {
-    const QByteArray bytes = statementPdfBytes(document);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail(QStringLiteral("Impossibile scrivere"), path, file.errorString());
+    writeStatementPdf(document, statementPdfTitle(captions), path);
+}
+
+void writeStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path)
+{
+    try {
+        writeStatementPdfFile(document, pdfInfo(title), pdfFonts(), QFile::encodeName(path).toStdString());
+    } catch (const AtomicFileError &error) {
+        fail(QStringLiteral("Impossibile scrivere"), path, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+std::string statementPdfBytes(const LaidOutDocument &document, const StatementCaptions &captions)
+{
+    return statementPdf(document, pdfInfo(statementPdfTitle(captions)), pdfFonts());
 }
 
 void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int dpi)

@@ -1,13 +1,15 @@
-// Writing the laid-out statement to files: a two-page PDF/A-1b document, or one PNG per sheet.
-// Each file is written under a temporary name and renamed into place, so that a failure never
-// leaves a half-written file behind.
+// Writing the laid-out statement to files: a two-page PDF/A-1b document (our own writer, see
+// pdf/statement_pdf.h), or one PNG per sheet. Each file is written under a temporary name and
+// renamed into place, so that a failure never leaves a half-written file behind.
 #pragma once
 
 #include "statement/laid_out_document.h"
+#include "statement/statement_captions.h"
 
 #include <QString>
 
 #include <stdexcept>
+#include <string>
 
 namespace monit12 {
 
@@ -17,9 +19,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-void writeStatementPdf(const LaidOutDocument &document, const QString &path);
-// The same file's bytes, for a caller that writes them itself.
-QByteArray statementPdfBytes(const LaidOutDocument &document);
+// The captions give the document's title: "MONIT/12 <year> - <municipality>".
+void writeStatementPdf(const LaidOutDocument &document, const StatementCaptions &captions, const QString &path);
+QString statementPdfTitle(const StatementCaptions &captions);
+
+// The same with a title of the caller's, for a document whose captions are not at hand (a
+// statement loaded from a report file). Throws ExportError naming `path` and the reason.
+void writeStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path);
+
+// The file's bytes, for a caller that writes them itself.
+std::string statementPdfBytes(const LaidOutDocument &document, const StatementCaptions &captions);
 
 // "<what> <path>: <why>", the text of an ExportError.
 QString exportErrorText(const QString &what, const QString &path, const QString &why);

@@ -1,19 +1,124 @@
 #include "app/batch/batch_inputs.h"
 
+#include "app/batch/visible_file_name.h"
+
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
 
 namespace monit12 {
 
 namespace {
 
-bool isDataFileName(const QString &name)
+bool isDataFileName(const QByteArray &name)
 {
-    return name.endsWith(QLatin1String(".TXT")) || name.endsWith(QLatin1String(".txt"));
+    return name.endsWith(".TXT") || name.endsWith(".txt");
 }
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What keeps an entry that is not a folder from being read as a data file; empty for none.
+QString entryProblem(const QByteArray &path)
+{
+    struct stat target
+    {
+    };
+    if (stat(path.constData(), &target) != 0) {
+        const int error = errno;
+        struct stat link
+        {
+        };
+        if (lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return QStringLiteral("È un collegamento simbolico che non porta a nessun file.");
+        return QStringLiteral("Impossibile esaminare il file: %1.").arg(systemReason(error));
+    }
+    if (S_ISREG(target.st_mode))
+        return {};
+    if (S_ISFIFO(target.st_mode))
+        return QStringLiteral("Non è un file di dati ma una FIFO (named pipe).");
+    if (S_ISSOCK(target.st_mode))
+        return QStringLiteral("Non è un file di dati ma un socket.");
+    if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode))
+        return QStringLiteral("Non è un file di dati ma un dispositivo.");
+    return QStringLiteral("Non è un file di dati.");
+}
+
+struct Found
+{
+    QByteArray relative; // the path below the input folder, as bytes
+    QString problem;
+};
+
+// Walks the folders below the input folder, each real folder once (a link back up ends there).
+class FolderWalk
+{
+public:
+    explicit FolderWalk(QByteArray root)
+        : m_root(std::move(root))
+    {
+    }
+
+    std::vector<Found> run()
+    {
+        struct stat rootStat
+        {
+        };
+        if (stat(m_root.constData(), &rootStat) == 0)
+            m_seen.insert({ rootStat.st_dev, rootStat.st_ino });
+        walk({});
+        return std::move(m_found);
+    }
+
+private:
+    QByteArray pathOf(const QByteArray &relative) const
+    {
+        return relative.isEmpty() ? m_root : m_root + '/' + relative;
+    }
+
+    void walk(const QByteArray &relative)
+    {
+        const std::unique_ptr<DIR, int (*)(DIR *)> dir(
+            opendir(pathOf(relative).constData()), closedir);
+        if (!dir) {
+            m_found.push_back({ relative,
+                QStringLiteral("Impossibile leggere la cartella: %1.").arg(systemReason(errno)) });
+            return;
+        }
+        while (const dirent *entry = readdir(dir.get())) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray child = relative.isEmpty() ? name : relative + '/' + name;
+            const QByteArray path = pathOf(child);
+            struct stat target
+            {
+            };
+            if (stat(path.constData(), &target) == 0 && S_ISDIR(target.st_mode)) {
+                if (m_seen.insert({ target.st_dev, target.st_ino }).second)
+                    walk(child);
+                continue;
+            }
+            if (isDataFileName(name))
+                m_found.push_back({ child, entryProblem(path) });
+        }
+    }
+
+    QByteArray m_root;
+    std::set<std::pair<dev_t, ino_t>> m_seen;
+    std::vector<Found> m_found;
+};
 
 } // namespace
 
@@ -26,26 +131,45 @@ QString batchOutputName(const QString &fileName, BatchFormat format)
 std::vector<BatchInput> listBatchInputs(
     const QString &inDir, const QString &outDir, BatchFormat format)
 {
-    // Files only (symbolic links to files count), hidden ones too; no folders, pipes or devices.
-    const QFileInfoList entries
-        = QDir(inDir).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    std::vector<Found> found = FolderWalk(QFile::encodeName(inDir)).run();
+    std::sort(found.begin(), found.end(),
+        [](const Found &a, const Found &b) { return a.relative < b.relative; });
+
     std::vector<BatchInput> inputs;
-    for (const QFileInfo &entry : entries) {
-        if (isDataFileName(entry.fileName()))
-            inputs.push_back({ entry.fileName(), entry.filePath(), {}, {} });
-    }
-    std::sort(inputs.begin(), inputs.end(),
-        [](const BatchInput &a, const BatchInput &b) { return a.fileName < b.fileName; });
     QHash<QString, QString> writer; // output name -> the file that writes it
-    for (BatchInput &input : inputs) {
-        const QString outputName = batchOutputName(input.fileName, format);
-        input.outputPath = QDir(outDir).filePath(outputName);
-        const auto earlier = writer.constFind(outputName);
-        if (earlier != writer.constEnd())
-            input.clash = QStringLiteral("Il prospetto andrebbe in %1, che è già quello di %2.")
-                              .arg(outputName, *earlier);
-        else
-            writer.insert(outputName, input.fileName);
+    for (const Found &entry : found) {
+        BatchInput input;
+        input.fileName = visibleFileName(entry.relative);
+        input.refusal = entry.problem;
+        const bool folder = !isDataFileName(entry.relative);
+        if (!fileNameRoundTrips(entry.relative)) {
+            // Neither the file nor its output can be named through the program's texts.
+            input.refusal
+                = QStringLiteral("Il nome non è valido nella codifica dei caratteri del sistema.");
+            inputs.push_back(input);
+            continue;
+        }
+        const QString relative = QFile::decodeName(entry.relative);
+        input.inputPath = QDir(inDir).filePath(relative);
+        if (folder) {
+            inputs.push_back(input);
+            continue;
+        }
+        input.outputName = batchOutputName(relative, format);
+        input.outputPath = QDir(outDir).filePath(input.outputName);
+        // A file that gets no statement anyway claims no output place.
+        if (input.refusal.isEmpty()) {
+            const auto earlier = writer.constFind(input.outputName);
+            if (earlier != writer.constEnd()) {
+                input.refusal
+                    = QStringLiteral("Il prospetto andrebbe in %1, che è già quello di %2.")
+                          .arg(input.outputName, *earlier);
+                input.clash = true;
+            } else {
+                writer.insert(input.outputName, input.fileName);
+            }
+        }
+        inputs.push_back(input);
     }
     return inputs;
 }

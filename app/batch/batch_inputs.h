@@ -1,5 +1,7 @@
-// The data files of a batch: every regular file of the input folder whose name ends in ".TXT"
-// or ".txt", in name order, each with the place its statement is written to.
+// The data files of a batch: every entry whose name ends in ".TXT" or ".txt" in the input folder
+// and its subfolders, in name order, each with the place its statement is written to. Entries
+// that cannot be data files (a FIFO, a socket, a device, a link to nothing, a name the system's
+// encoding cannot carry) are listed too, with the reason they get no statement.
 #pragma once
 
 #include <QString>
@@ -12,18 +14,26 @@ enum class BatchFormat { Pdf, Png };
 
 struct BatchInput
 {
-    QString fileName; // as listed in the folder, e.g. "CANTU.TXT"
-    QString inputPath;
-    QString outputPath; // OUT_DIR/CANTU.pdf, or the folder OUT_DIR/CANTU for PNG sheets
-    // Set when an earlier file of the list already writes to outputPath ("a.TXT" and "a.txt"):
-    // the error text this file gets instead of a statement.
-    QString clash;
+    // The path below the input folder as the summary shows it ("ROMA/KESTRAVO.TXT"), in the
+    // visible form of visible_file_name.h.
+    QString fileName;
+    QString inputPath; // empty when the name cannot be handed on
+    // Below the output folder, mirroring the input tree: "ROMA/KESTRAVO.pdf", or the folder
+    // "ROMA/KESTRAVO" for PNG sheets; empty when there is none.
+    QString outputName;
+    QString outputPath;
+    // Why the file is not sent to be rendered; the error text it gets instead of a statement.
+    QString refusal;
+    // The refusal is a name clash: the output place belongs to an earlier file of the list.
+    bool clash = false;
 };
 
-// "CANTU.TXT" -> "CANTU.pdf" (or "CANTU" for PNG sheets).
+// "KESTRAVO.TXT" -> "KESTRAVO.pdf" (or "KESTRAVO" for PNG sheets); folders are kept.
 QString batchOutputName(const QString &fileName, BatchFormat format);
 
-// Name order is the order of UTF-16 code units ("B.TXT" before "a.txt"), as `LC_ALL=C ls` gives.
+// Name order is the byte order of the paths below the input folder, as `LC_ALL=C ls` sorts.
+// Folders are walked wherever they lead (links to folders too), each at most once; a subfolder
+// that cannot be read is listed with its reason. Throws nothing: the caller has checked `inDir`.
 std::vector<BatchInput> listBatchInputs(
     const QString &inDir, const QString &outDir, BatchFormat format);
 

@@ -1,32 +1,46 @@
-// What became of one data file of a batch: the statement's figures as printed, or the error
-// text that the error box would show. Workers send it to the batch run as one line of JSON.
+// What became of one data file of a batch: the statement's texts and amounts, or the error text
+// that the error box would show, or why the file was not done at all. Workers send it to the
+// batch run as one line of JSON.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace monit12 {
 
+enum class OutcomeStatus {
+    Written, // the statement is written
+    Failed, // the file was read (or refused) and gets no statement: `error` says why
+    NotAttempted, // never sent, because the worker processes kept dying or never started
+    Interrupted, // never sent, because the batch was stopped by a signal
+};
+
 struct BatchOutcome
 {
-    bool written = false;
-    // The captions of the filled statement: municipality, year, EF N, SF N, SFIN, OB, DIF, verdict.
+    OutcomeStatus status = OutcomeStatus::Failed;
+    // Texts of the filled statement, as printed.
     QString municipality;
     QString year;
-    QString efn;
-    QString sfn;
-    QString sfin;
-    QString ob;
-    QString dif;
     QString verdict;
-    QString error; // set when nothing was written
+    // Every amount of the statement as printed (rounded to cents) with a full stop and no
+    // grouping, in the order of statement_amounts.h; empty unless written.
+    std::vector<QString> amounts;
+    QString error; // why nothing was written
+    // Where in the data file the reading stopped: the line, and the first and last positions
+    // (characters, from 1) of the field; 0 where the error is not tied to one.
+    int errorLine = 0;
+    int errorFirst = 0;
+    int errorLast = 0;
 
+    bool written() const { return status == OutcomeStatus::Written; }
     bool operator==(const BatchOutcome &) const = default;
 };
 
 BatchOutcome failedOutcome(const QString &error);
+BatchOutcome notDoneOutcome(OutcomeStatus status, const QString &reason);
 
 // One line of compact JSON ending in "\n"; texts with line breaks stay on that one line.
 QByteArray encodeOutcome(const BatchOutcome &outcome);

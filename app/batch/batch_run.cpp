@@ -8,6 +8,7 @@
 #include "app/batch/batch_summary.h"
 #include "app/batch/batch_worker.h"
 #include "app/batch/batch_worker_process.h"
+#include "app/batch/output_folder_lock.h"
 #include "app/common/run_error.h"
 
 #include <QDir>
@@ -48,12 +49,12 @@ QByteArray ownExecutable(const char *argv0)
     return access("/proc/self/exe", X_OK) == 0 ? QByteArray("/proc/self/exe") : QByteArray(argv0);
 }
 
-std::vector<QString> clashesOf(const std::vector<BatchInput> &inputs)
+std::vector<QString> refusalsOf(const std::vector<BatchInput> &inputs)
 {
-    std::vector<QString> clashes;
+    std::vector<QString> refusals;
     for (const BatchInput &input : inputs)
-        clashes.push_back(input.clash);
-    return clashes;
+        refusals.push_back(input.refusal);
+    return refusals;
 }
 
 // The worker processes and their pipes around the batch's schedule.
@@ -63,7 +64,7 @@ public:
     BatchRun(const char *argv0, const CommandLine &line, std::vector<BatchInput> inputs)
         : m_inputs(std::move(inputs))
         , m_progress(isatty(STDERR_FILENO) == 1)
-        , m_schedule(clashesOf(m_inputs),
+        , m_schedule(refusalsOf(m_inputs),
               [this](std::size_t file, const BatchOutcome &outcome) { recorded(file, outcome); })
     {
         m_format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
@@ -74,6 +75,11 @@ public:
                 { QByteArray("--png"), QByteArray("--dpi"), QByteArray::number(line.dpi) });
         const int jobs = line.jobs > 0 ? line.jobs : availableCores();
         m_jobs = std::min<int>(jobs, int(m_inputs.size()));
+        // An entry that is no data file gets no statement: what an earlier run wrote in its
+        // place must not pass for one. A clash's place belongs to the file before it.
+        for (const BatchInput &input : m_inputs)
+            if (!input.refusal.isEmpty() && !input.clash && !input.outputPath.isEmpty())
+                removeBatchOutput(input.outputPath, m_format);
     }
 
     // Returns the signal that stopped the run, or 0.
@@ -98,7 +104,7 @@ public:
         const auto &outcomes = m_schedule.outcomes();
         for (std::size_t i = 0; i < m_inputs.size(); ++i)
             if (outcomes[i])
-                rows.push_back({ m_inputs[i].fileName, *outcomes[i] });
+                rows.push_back({ m_inputs[i].fileName, m_inputs[i].outputName, *outcomes[i] });
         return rows;
     }
 
@@ -121,7 +127,7 @@ private:
         for (Worker &worker : m_workers) {
             if (worker.file || !worker.process->inputOpen())
                 continue;
-            const auto next = m_schedule.nextFile();
+            const auto next = nextFileToSend();
             if (!next) {
                 worker.process->closeInput();
                 continue;
@@ -132,6 +138,21 @@ private:
             if (!worker.process->send(batchRequest(input.inputPath, input.outputPath)))
                 worker.process->closeInput();
         }
+    }
+
+    // The output mirrors the input tree: its folder is made when a file is to go in it, and a
+    // file whose folder cannot be made fails without holding up the worker.
+    std::optional<std::size_t> nextFileToSend()
+    {
+        while (const auto next = m_schedule.nextFile()) {
+            const QString folder = QFileInfo(m_inputs[*next].outputPath).path();
+            if (QDir().mkpath(folder))
+                return next;
+            m_schedule.notSent(*next,
+                QStringLiteral("Impossibile creare la cartella %1.")
+                    .arg(QDir::toNativeSeparators(folder)));
+        }
+        return std::nullopt;
     }
 
     void waitForEvents()
@@ -194,7 +215,7 @@ private:
 
     void recorded(std::size_t file, const BatchOutcome &outcome)
     {
-        if (!outcome.written)
+        if (!outcome.written())
             m_progress.print(m_inputs[file].fileName + QLatin1String(": ") + outcome.error);
         m_progress.update(m_schedule.done(), m_schedule.fileCount());
     }
@@ -226,16 +247,23 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
         throw RunError(QStringLiteral("cannot read the folder %1").arg(line.batchInput), 2);
     if (!outputFolderWritable(line.output))
         throw RunError(QStringLiteral("cannot write to the folder %1").arg(line.output), 2);
+    const OutputFolderLock lock(line.output);
     const BatchFormat format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
-    BatchRun batch(argv0, line, listBatchInputs(line.batchInput, line.output, format));
+    std::vector<BatchInput> inputs = listBatchInputs(line.batchInput, line.output, format);
+    if (inputs.empty())
+        throw RunError(QStringLiteral("no data file (*.TXT, *.txt) in the folder %1 or below it")
+                           .arg(line.batchInput),
+            2);
+    BatchRun batch(argv0, line, std::move(inputs));
     const int stoppedBy = batch.run();
 
-    // The summary is in place before the last line says that the batch is over; a failure to
-    // write it is reported after that line.
+    // The summaries are in place before the last line says that the batch is over; a failure
+    // to write them is reported after that line.
     std::exception_ptr summaryFailure;
     try {
-        writeSummary(
-            QDir(line.output).filePath(QStringLiteral("summary.csv")), summaryCsv(batch.rows()));
+        const std::vector<SummaryRow> rows = batch.rows();
+        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.csv")), summaryCsv(rows));
+        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.json")), summaryJson(rows));
     } catch (const RunError &) {
         summaryFailure = std::current_exception();
     }
@@ -244,12 +272,15 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
         batch.progress().print(QStringLiteral("stopped by signal %1: %2 files not done")
                                    .arg(stoppedBy)
                                    .arg(schedule.notDone()));
+    else if (schedule.notAttempted() > 0)
+        batch.progress().print(QStringLiteral("%1 files not attempted: the workers kept failing")
+                                   .arg(schedule.notAttempted()));
     batch.progress().finish(schedule.written(), schedule.failed());
     if (summaryFailure)
         std::rethrow_exception(summaryFailure);
     if (stoppedBy)
         return 128 + stoppedBy;
-    return schedule.failed() > 0 ? 1 : 0;
+    return schedule.failed() > 0 || schedule.notAttempted() > 0 ? 1 : 0;
 }
 
 } // namespace

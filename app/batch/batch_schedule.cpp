@@ -13,22 +13,27 @@ QString crashText(const QString &how)
         .arg(how.isEmpty() ? QStringLiteral("senza risposta") : how);
 }
 
+QString notAttemptedText(const QString &why)
+{
+    return QStringLiteral("Non tentato: %1").arg(why);
+}
+
 } // namespace
 
-BatchSchedule::BatchSchedule(std::vector<QString> clashes, Recorded recorded)
-    : m_clashes(std::move(clashes))
+BatchSchedule::BatchSchedule(std::vector<QString> refusals, Recorded recorded)
+    : m_refusals(std::move(refusals))
     , m_recorded(std::move(recorded))
-    , m_outcomes(m_clashes.size())
+    , m_outcomes(m_refusals.size())
 {
 }
 
 std::optional<std::size_t> BatchSchedule::nextFile()
 {
-    while (!m_stoppedBy && m_next < m_clashes.size() && !m_clashes[m_next].isEmpty()) {
-        record(m_next, failedOutcome(m_clashes[m_next]));
+    while (!m_stoppedBy && m_next < m_refusals.size() && !m_refusals[m_next].isEmpty()) {
+        record(m_next, failedOutcome(m_refusals[m_next]));
         ++m_next;
     }
-    if (m_stoppedBy || m_next >= m_clashes.size())
+    if (m_stoppedBy || m_next >= m_refusals.size())
         return std::nullopt;
     return m_next++;
 }
@@ -39,20 +44,27 @@ void BatchSchedule::answered(std::size_t file, const BatchOutcome &outcome)
     m_crashesInARow = 0;
 }
 
+void BatchSchedule::notSent(std::size_t file, const QString &error)
+{
+    record(file, failedOutcome(error));
+}
+
 void BatchSchedule::workerNotStarted(const QString &reason)
 {
-    m_workerError
-        = QStringLiteral("Impossibile avviare il processo che scrive i prospetti: %1.").arg(reason);
+    m_workerError = notAttemptedText(
+        QStringLiteral("impossibile avviare il processo che scrive i prospetti: %1.").arg(reason));
 }
 
 bool BatchSchedule::workerEnded(std::optional<std::size_t> file, const QString &how)
 {
     if (!file && how.isEmpty())
         return false;
-    m_workerError = crashText(how);
     if (file)
-        record(*file, failedOutcome(m_workerError));
-    return ++m_crashesInARow < kMaxCrashesInARow && !m_stoppedBy && m_next < m_clashes.size();
+        record(*file, failedOutcome(crashText(how)));
+    m_workerError = notAttemptedText(
+        QStringLiteral("i processi che scrivono i prospetti sono terminati in modo anomalo (%1).")
+            .arg(how.isEmpty() ? QStringLiteral("senza risposta") : how));
+    return ++m_crashesInARow < kMaxCrashesInARow && !m_stoppedBy && m_next < m_refusals.size();
 }
 
 bool BatchSchedule::stop(int signal)
@@ -65,19 +77,30 @@ bool BatchSchedule::stop(int signal)
 
 void BatchSchedule::finish()
 {
-    if (m_stoppedBy)
-        return;
-    for (; m_next < m_clashes.size(); ++m_next) {
-        const QString &clash = m_clashes[m_next];
-        record(m_next, failedOutcome(clash.isEmpty() ? m_workerError : clash));
+    for (; m_next < m_refusals.size(); ++m_next) {
+        const QString &refusal = m_refusals[m_next];
+        if (m_stoppedBy)
+            record(m_next,
+                notDoneOutcome(OutcomeStatus::Interrupted,
+                    QStringLiteral("Non elaborato: il batch è stato fermato (segnale %1).")
+                        .arg(m_stoppedBy)));
+        else if (!refusal.isEmpty())
+            record(m_next, failedOutcome(refusal));
+        else
+            record(m_next, notDoneOutcome(OutcomeStatus::NotAttempted, m_workerError));
     }
 }
 
 void BatchSchedule::record(std::size_t file, const BatchOutcome &outcome)
 {
     m_outcomes[file] = outcome;
+    if (outcome.status == OutcomeStatus::NotAttempted)
+        ++m_notAttempted;
+    if (outcome.status == OutcomeStatus::NotAttempted
+        || outcome.status == OutcomeStatus::Interrupted)
+        return;
     ++m_done;
-    if (outcome.written)
+    if (outcome.written())
         ++m_written;
     if (m_recorded)
         m_recorded(file, outcome);

@@ -1,10 +1,12 @@
 // The batch's rules, apart from its processes: which data file goes to an idle worker next, what
 // became of each file, when a worker that died is replaced, and what a stop leaves undone.
 //
-// Files with a name clash are recorded as failed without being sent. A worker that dies fails the
-// file it held with a crash text and is replaced unless three have died in a row (an answer
-// breaks the row). Once no worker is left, the files not sent fail with the last worker error.
-// After a stop no new file is begun; the files begun are finished and the rest stay unrecorded.
+// Files refused beforehand (a name clash, not a regular file, ...) are recorded as failed without
+// being sent. A worker that dies fails the file it held with a crash text and is replaced unless
+// three have died in a row (an answer breaks the row). Once no worker is left, the files never
+// sent are recorded as not attempted, with the last worker error. After a stop no new file is
+// begun; the files begun are finished and the rest are recorded as interrupted. Files not
+// attempted or interrupted are not done: they count neither as statements nor as errors.
 #pragma once
 
 #include "app/batch/batch_outcome.h"
@@ -21,17 +23,19 @@ namespace monit12 {
 class BatchSchedule
 {
 public:
-    // Told of every outcome as it is recorded, with the file's index.
     using Recorded = std::function<void(std::size_t file, const BatchOutcome &outcome)>;
 
-    // One entry per data file in name order: empty, or the error text of its name clash.
-    BatchSchedule(std::vector<QString> clashes, Recorded recorded);
+    // Told of every file done (written or failed) as it is recorded, with the file's index.
+    // One entry per data file in name order: empty, or the error text it gets without being sent.
+    BatchSchedule(std::vector<QString> refusals, Recorded recorded);
 
-    // The file an idle worker renders next, clashing files on the way recorded; empty when the
+    // The file an idle worker renders next, refused files on the way recorded; empty when the
     // worker is to finish instead (nothing left, or stopped).
     std::optional<std::size_t> nextFile();
     // The worker rendering `file` answered with its outcome.
     void answered(std::size_t file, const BatchOutcome &outcome);
+    // The file given by nextFile() could not be sent (its output folder cannot be made).
+    void notSent(std::size_t file, const QString &error);
     // A worker could not be started; `reason` is the system's text.
     void workerNotStarted(const QString &reason);
     // A worker ended holding `file` (none when idle); `how` is empty for a normal end, else
@@ -39,27 +43,30 @@ public:
     bool workerEnded(std::optional<std::size_t> file, const QString &how);
     // True for the first stop only; the first signal is the one kept.
     bool stop(int signal);
-    // No worker is left: the files never sent fail with the worker error, unless stopped.
+    // No worker is left: the files never sent are recorded as not attempted, or as interrupted
+    // when stopped.
     void finish();
 
     int stoppedBy() const { return m_stoppedBy; }
     const std::vector<std::optional<BatchOutcome>> &outcomes() const { return m_outcomes; }
-    int fileCount() const { return int(m_clashes.size()); }
+    int fileCount() const { return int(m_refusals.size()); }
     int done() const { return m_done; }
     int written() const { return m_written; }
     int failed() const { return m_done - m_written; }
     int notDone() const { return fileCount() - m_done; }
+    int notAttempted() const { return m_notAttempted; }
 
 private:
     void record(std::size_t file, const BatchOutcome &outcome);
 
-    std::vector<QString> m_clashes;
+    std::vector<QString> m_refusals;
     Recorded m_recorded;
     std::vector<std::optional<BatchOutcome>> m_outcomes;
-    QString m_workerError;
+    QString m_workerError; // why the files not sent are not attempted
     std::size_t m_next = 0;
     int m_done = 0;
     int m_written = 0;
+    int m_notAttempted = 0;
     int m_crashesInARow = 0;
     int m_stoppedBy = 0;
 };

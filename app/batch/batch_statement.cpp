@@ -1,5 +1,7 @@
 #include "app/batch/batch_statement.h"
 
+#include "app/batch/reading_error_place.h"
+#include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
 #include "statement/atomic_file.h"
@@ -21,24 +23,19 @@ BatchOutcome figuresOf(const TFStampa &form)
 {
     const StatementCaptions &captions = form.captions();
     BatchOutcome outcome;
-    outcome.written = true;
+    outcome.status = OutcomeStatus::Written;
     outcome.municipality = captions.municipality;
     outcome.year = captions.year;
-    outcome.efn = captions.netFinalRevenues;
-    outcome.sfn = captions.netFinalExpenditure;
-    outcome.sfin = captions.financialBalance;
-    outcome.ob = captions.objective;
-    outcome.dif = captions.difference;
     outcome.verdict = captions.verdict;
+    outcome.amounts = summaryAmounts(form.data());
     return outcome;
 }
 
 // The file is written but waits for the group's commit to get its name.
-void addPdf(FileGroup &files, const QString &path, const QByteArray &bytes)
+void addPdf(FileGroup &files, const QString &path, const std::string &bytes)
 {
     try {
-        files.add(QFile::encodeName(path).toStdString(),
-            std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        files.add(QFile::encodeName(path).toStdString(), bytes);
     } catch (const AtomicFileError &error) {
         throw ExportError(exportErrorText(QStringLiteral("Impossibile scrivere"), path,
             QString::fromLocal8Bit(error.what()))
@@ -71,13 +68,15 @@ BatchOutcome renderBatchStatement(
                 [](const QString &text) { throw RunError(errorBoxText(text)); } });
         const LaidOutDocument document = layOutStatement(form, fonts);
         if (job.format == BatchFormat::Pdf)
-            addPdf(files, job.outputPath, statementPdfBytes(document));
+            addPdf(files, job.outputPath, statementPdfBytes(document, form.captions()));
         else
             writeStatementPngs(document, job.outputPath, job.dpi);
         return figuresOf(form);
     } catch (const std::exception &error) {
         removeBatchOutput(job.outputPath, job.format);
-        return failedOutcome(userText(error));
+        BatchOutcome outcome = failedOutcome(userText(error));
+        placeReadingError(outcome, job.inputPath, separators);
+        return outcome;
     }
 }
 

@@ -1,13 +1,73 @@
 #include "app/batch/batch_summary.h"
 
+#include "app/batch/summary_amounts.h"
+#include "app/common/json_writer.h"
 #include "app/common/run_error.h"
+#include "statement/atomic_file.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 namespace monit12 {
 
 namespace {
+
+enum class CellKind { Text, Amount, Count };
+
+struct Cell
+{
+    QString text;
+    CellKind kind = CellKind::Text;
+};
+
+// "10-23" for a field, "17" for one character; empty when the error has no place.
+QString positionsText(const BatchOutcome &o)
+{
+    if (o.errorFirst <= 0)
+        return {};
+    if (o.errorLast <= o.errorFirst)
+        return QString::number(o.errorFirst);
+    return QStringLiteral("%1-%2").arg(o.errorFirst).arg(o.errorLast);
+}
+
+std::vector<QString> columnNames()
+{
+    std::vector<QString> names = { QStringLiteral("file"), QStringLiteral("status"),
+        QStringLiteral("municipality"), QStringLiteral("year") };
+    const std::vector<QString> &amounts = summaryAmountColumns();
+    names.insert(names.end(), amounts.begin(), amounts.end());
+    names.insert(names.end(),
+        { QStringLiteral("verdict"), QStringLiteral("output"), QStringLiteral("error"),
+            QStringLiteral("line"), QStringLiteral("positions") });
+    return names;
+}
+
+std::vector<Cell> cellsOf(const SummaryRow &row)
+{
+    const BatchOutcome &o = row.outcome;
+    std::vector<Cell> cells
+        = { { row.fileName }, { statusText(o.status) }, { o.municipality }, { o.year } };
+    const std::size_t amountCount = summaryAmountColumns().size();
+    for (std::size_t i = 0; i < amountCount; ++i)
+        cells.push_back({ i < o.amounts.size() ? o.amounts[i] : QString(), CellKind::Amount });
+    cells.push_back({ o.verdict });
+    cells.push_back({ o.written() ? row.outputName : QString() });
+    cells.push_back({ o.error });
+    cells.push_back(
+        { o.errorLine > 0 ? QString::number(o.errorLine) : QString(), CellKind::Count });
+    cells.push_back({ positionsText(o) });
+    return cells;
+}
+
+// A spreadsheet takes a cell starting with one of these for a formula; the usual advice is to
+// make it text by a leading single quote. Amounts are numbers and keep their minus sign.
+QString neutralised(const QString &text)
+{
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && kFormulaStarts.contains(text.front()))
+        return QLatin1Char('\'') + text;
+    return text;
+}
 
 QByteArray csvField(const QString &text)
 {
@@ -19,9 +79,9 @@ QByteArray csvField(const QString &text)
     return '"' + field + '"';
 }
 
-void appendRow(QByteArray &csv, const QStringList &fields)
+void appendCsvRow(QByteArray &csv, const std::vector<QString> &fields)
 {
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             csv += ',';
         csv += csvField(fields[i]);
@@ -31,30 +91,72 @@ void appendRow(QByteArray &csv, const QStringList &fields)
 
 } // namespace
 
+QString statusText(OutcomeStatus status)
+{
+    switch (status) {
+    case OutcomeStatus::Written:
+        return QStringLiteral("written");
+    case OutcomeStatus::Failed:
+        return QStringLiteral("error");
+    case OutcomeStatus::NotAttempted:
+        return QStringLiteral("not attempted");
+    case OutcomeStatus::Interrupted:
+        return QStringLiteral("interrupted");
+    }
+    return {};
+}
+
 QByteArray summaryCsv(const std::vector<SummaryRow> &rows)
 {
-    QByteArray csv;
-    appendRow(csv,
-        { QStringLiteral("file"), QStringLiteral("municipality"), QStringLiteral("year"),
-            QStringLiteral("EF N"), QStringLiteral("SF N"), QStringLiteral("SFIN"),
-            QStringLiteral("OB"), QStringLiteral("DIF"), QStringLiteral("verdict"),
-            QStringLiteral("error") });
+    QByteArray csv = "\xEF\xBB\xBF";
+    appendCsvRow(csv, columnNames());
     for (const SummaryRow &row : rows) {
-        const BatchOutcome &o = row.outcome;
-        appendRow(csv,
-            { row.fileName, o.municipality, o.year, o.efn, o.sfn, o.sfin, o.ob, o.dif, o.verdict,
-                o.error });
+        std::vector<QString> fields;
+        for (const Cell &cell : cellsOf(row))
+            fields.push_back(cell.kind == CellKind::Text ? neutralised(cell.text) : cell.text);
+        appendCsvRow(csv, fields);
     }
     return csv;
 }
 
-void writeSummary(const QString &path, const QByteArray &csv)
+QByteArray summaryJson(const std::vector<SummaryRow> &rows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        throw RunError(QStringLiteral("Impossibile scrivere %1: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()),
+    const std::vector<QString> names = columnNames();
+    JsonWriter json(2);
+    json.beginArray();
+    for (const SummaryRow &row : rows) {
+        json.beginObject();
+        const std::vector<Cell> cells = cellsOf(row);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            json.key(names[i]);
+            const Cell &cell = cells[i];
+            const std::string text = cell.text.toStdString();
+            if (cell.kind == CellKind::Text)
+                json.string(cell.text);
+            else if (cell.text.isEmpty())
+                json.null();
+            else if (isJsonNumber(text))
+                json.number(text);
+            else // an amount that is no number ("INF") as the sheet prints it
+                json.string(cell.text);
+        }
+        json.endObject();
+    }
+    json.endArray();
+    return QByteArray::fromStdString(json.finish());
+}
+
+void writeSummary(const QString &path, const QByteArray &bytes)
+{
+    try {
+        writeFileAtomically(QFile::encodeName(path).toStdString(),
+            std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const AtomicFileError &error) {
+        throw RunError(
+            QStringLiteral("Impossibile scrivere %1: %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())),
             2);
+    }
 }
 
 } // namespace monit12

@@ -1,5 +1,8 @@
-// The batch's summary.csv: RFC 4180 (fields quoted where needed, CR LF line ends), UTF-8, a
-// header row, then one row per data file in name order.
+// The batch's summaries, one row per data file in name order, written beside the statements:
+// summary.csv for people with spreadsheets (RFC 4180, UTF-8 with a byte order mark, CR LF line
+// ends, amounts with a full stop whatever the locale, text cells that a spreadsheet would take
+// for a formula neutralised) and summary.json for programs (the same rows, texts unaltered,
+// amounts as JSON numbers).
 #pragma once
 
 #include "app/batch/batch_outcome.h"
@@ -13,13 +16,19 @@ namespace monit12 {
 
 struct SummaryRow
 {
-    QString fileName;
+    QString fileName; // below the input folder, as batch_inputs.h shows it
+    QString outputName; // below the output folder; given only when written
     BatchOutcome outcome;
 };
 
-QByteArray summaryCsv(const std::vector<SummaryRow> &rows);
+// "written", "error", "not attempted", "interrupted".
+QString statusText(OutcomeStatus status);
 
-// Written under a temporary name and renamed into place; throws RunError (exit status 2).
-void writeSummary(const QString &path, const QByteArray &csv);
+QByteArray summaryCsv(const std::vector<SummaryRow> &rows);
+// An array of one object per row, keyed by the CSV's column names; null for an empty amount.
+QByteArray summaryJson(const std::vector<SummaryRow> &rows);
+
+// Whole or not at all; throws RunError (exit status 2) naming the file and the reason.
+void writeSummary(const QString &path, const QByteArray &bytes);
 
 } // namespace monit12

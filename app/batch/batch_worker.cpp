@@ -50,12 +50,11 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     qInstallMessageHandler(quietMessages);
-    // The statements are laid out from the font files alone; only Qt's writers need QtGui.
+    // The statements are laid out from the font files alone and the PDF written by our own
+    // writer: only the PNG sheets, drawn by Qt, need QtGui.
     std::optional<QtDrawing> qt;
     if (line.batchPng)
         qt.emplace(argc, argv);
-    else
-        qt.emplace(argc, argv); // for as long as Qt's PDF writer writes the files
     const Separators separators = separatorsFromEnvironment();
 
     // Missing font files fail every statement with the same text, as --pdf would fail.

@@ -34,8 +34,7 @@ int runExport(int argc, char *argv[], const CommandLine &line, const Separators 
             [](const QString &text) { throw RunError(errorBoxText(text)); } });
     const LaidOutDocument document = layOutStatement(form, metrics);
     if (line.mode == RunMode::Pdf) {
-        const QtDrawing qt(argc, argv); // for as long as Qt's PDF writer writes the file
-        writeStatementPdf(document, line.output);
+        writeStatementPdf(document, form.captions(), line.output);
     } else {
         const QtDrawing qt(argc, argv);
         writeStatementPngs(document, line.output, line.dpi);

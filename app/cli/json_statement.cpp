@@ -1,36 +1,26 @@
 #include "app/cli/json_statement.h"
 
+#include "app/common/json_writer.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
-#include "data/cents_rounding.h"
 #include "data/data_file_reading.h"
 #include "data/figures.h"
+#include "data/plain_amount.h"
 #include "statement/statement_captions.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <map>
 
 namespace monit12 {
 
 namespace {
 
-// Each value label's text under its label's name.
+// Each value label's text under its label's name, in name order.
 class JsonLabels : public CaptionWriter
 {
 public:
-    void setCaption(const QString &name, const QString &text) override
-    {
-        labels.insert(name, text);
-    }
-    QJsonObject labels;
+    void setCaption(const QString &name, const QString &text) override { labels[name] = text; }
+    std::map<QString, QString> labels;
 };
-
-// Euros rounded to cents exactly as the sheet prints them; an amount beyond the range of
-// double has always been given as 0.
-double cents(long double value)
-{
-    return printedEuros(value).value_or(0.0);
-}
 
 } // namespace
 
@@ -45,19 +35,23 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
     JsonLabels labels;
     writeCaptions(captionsFor(reading, separators), labels);
 
-    QJsonObject amounts;
-    for (int k = 1; k <= 19; ++k) {
-        amounts.insert(QStringLiteral("E%1").arg(k), cents(data.E(k)));
-        amounts.insert(QStringLiteral("S%1").arg(k), cents(data.S(k)));
-    }
-    amounts.insert(QStringLiteral("OB"), cents(data.Obiettivo));
-    amounts.insert(QStringLiteral("RettificaNetta"), cents(data.RettificaNetta));
-
-    QJsonObject root;
-    root.insert(QStringLiteral("labels"), labels.labels);
-    root.insert(QStringLiteral("respected"), pattoRispettato(s10Dif(data)));
-    root.insert(QStringLiteral("amounts"), amounts);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    JsonWriter json;
+    json.beginObject().key("labels").beginObject();
+    for (const auto &[name, text] : labels.labels)
+        json.key(name).string(text);
+    json.endObject();
+    json.key("respected").boolean(pattoRispettato(s10Dif(data)));
+    // Each amount with every digit the sheet prints, rounded to cents as there: a figure in
+    // JSON is never another value than the printed one, however large.
+    json.key("amounts").beginObject();
+    for (int k = 1; k <= 19; ++k)
+        json.key(QStringLiteral("E%1").arg(k)).number(plainAmountText(data.E(k)));
+    for (int k = 1; k <= 19; ++k)
+        json.key(QStringLiteral("S%1").arg(k)).number(plainAmountText(data.S(k)));
+    json.key("OB").number(plainAmountText(data.Obiettivo));
+    json.key("RettificaNetta").number(plainAmountText(data.RettificaNetta));
+    json.endObject().endObject();
+    return QByteArray::fromStdString(json.finish());
 }
 
 } // namespace monit12

@@ -136,9 +136,10 @@ QString usageText(const QString &programName)
                "       %1 --png DIR [--dpi N] [--data FILE]\n"
                "                                  write DIR/page-1.png and DIR/page-2.png (150 dpi)\n"
                "       %1 --batch IN_DIR --out OUT_DIR [--jobs N] [--png [--dpi N]]\n"
-               "                                  for every IN_DIR/NAME.TXT (or .txt) write\n"
-               "                                  OUT_DIR/NAME.pdf (--png: OUT_DIR/NAME/page-N.png)\n"
-               "                                  and OUT_DIR/summary.csv, N at a time (one per core)\n"
+               "                                  for every SUB/NAME.TXT (or .txt) in IN_DIR and its\n"
+               "                                  subfolders write OUT_DIR/SUB/NAME.pdf (--png:\n"
+               "                                  OUT_DIR/SUB/NAME/page-N.png), then summary.csv and\n"
+               "                                  summary.json; N at a time (one per core)\n"
                "       %1 --help | --version\n")
         .arg(programName);
 }

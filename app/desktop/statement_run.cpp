@@ -3,9 +3,11 @@
 #include "app/common/message_texts.h"
 #include "app/desktop/tf_menu.h"
 #include "app/dialogs/message_boxes.h"
+#include "app/preview/pdf_export.h"
 #include "app/preview/preview_operation.h"
 #include "data/kestravo_file.h"
 #include "data/regional_settings.h"
+#include "statement/statement_export.h"
 #include "statement/tf_stampa.h"
 
 namespace monit12 {
@@ -33,7 +35,10 @@ void StatementRuns::run(TFMenu &launcher)
                             [](const QString &text) { showErrorBox(nullptr, text); }}));
     FStampa = m_forms.back().get();
     previewComposite(FStampa->QRCompositeReport1, m_fonts, FStampa->complete(),
-                     FStampa->readingError().toStdString());
+                     FStampa->readingError().toStdString(),
+                     proposedPdfPath(nomeFile, FStampa->captions().municipality,
+                                     FStampa->captions().year),
+                     statementPdfTitle(FStampa->captions()));
 }
 
 } // namespace monit12

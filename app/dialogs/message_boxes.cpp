@@ -23,6 +23,19 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 
 } // namespace
 
+bool askToGoOn(QWidget *parent, const QString &text, const QString &goOn)
+{
+    QMessageBox box(
+        QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *proceed = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == proceed;
+}
+
 void showPlainMessage(QWidget *parent, const QString &text)
 {
     showBox(parent, QMessageBox::NoIcon, text);

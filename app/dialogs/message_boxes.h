@@ -13,4 +13,8 @@ void showPlainMessage(QWidget *parent, const QString &text);
 // Stop icon, one OK button, captioned with the application title.
 void showErrorBox(QWidget *parent, const QString &errorText);
 
+// Warning icon, the `goOn` button and "Annulla", which is the default and the one Escape presses:
+// true only when the user chose to go on.
+bool askToGoOn(QWidget *parent, const QString &text, const QString &goOn);
+
 } // namespace monit12

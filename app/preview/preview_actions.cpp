@@ -49,8 +49,9 @@ PreviewActions createPreviewActions(QObject *parent)
     a.zoomToWidth = makeAction(parent, "zoomToWidth", QStringLiteral("Larghezza pagina"),
         QStringLiteral("Adatta il foglio alla larghezza della finestra"),
         themeIcon("zoom-fit-width"), { QKeySequence(Qt::CTRL | Qt::Key_2) });
-    a.actualSize = makeAction(parent, "actualSize", QStringLiteral("100 %"),
-        QStringLiteral("Mostra il foglio a grandezza naturale"), QIcon(),
+    // The button names what it does, so that it is not taken for the zoom in force.
+    a.actualSize = makeAction(parent, "actualSize", QStringLiteral("Mostra al 100 %"),
+        QStringLiteral("Mostra il foglio a grandezza naturale (zoom al 100 %)"), QIcon(),
         { QKeySequence(Qt::CTRL | Qt::Key_0) });
     auto *zoomModes = new QActionGroup(parent);
     zoomModes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -86,6 +87,9 @@ PreviewActions createPreviewActions(QObject *parent)
     a.save = makeAction(parent, "save", QStringLiteral("Salva"),
         QStringLiteral("Salva il documento in un file di report"),
         styleIcon(QStyle::SP_DialogSaveButton), { QKeySequence::Save });
+    a.exportPdf = makeAction(parent, "exportPdf", QStringLiteral("Esporta PDF"),
+        QStringLiteral("Salva il prospetto come file PDF"), QIcon(),
+        { QKeySequence(Qt::CTRL | Qt::Key_E) });
     a.load = makeAction(parent, "load", QStringLiteral("Apri"),
         QStringLiteral("Mostra un file di report salvato"), styleIcon(QStyle::SP_DialogOpenButton),
         { QKeySequence::Open });

@@ -21,6 +21,7 @@ struct PreviewActions
     QAction *printerSetup = nullptr;
     QAction *print = nullptr;
     QAction *save = nullptr;
+    QAction *exportPdf = nullptr;
     QAction *load = nullptr;
     QAction *close = nullptr;
 };

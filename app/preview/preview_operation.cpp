@@ -11,7 +11,7 @@
 namespace monit12 {
 
 void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete,
-                      const std::string &error)
+                      const std::string &error, const QString &pdfPath, const QString &pdfTitle)
 {
     // The list may still hold an earlier pass's members; the pass below empties it.
     composite.callAddReports();
@@ -19,6 +19,10 @@ void previewComposite(CompositeReport &composite, const FontBook &fonts, bool co
         return;
 
     PreviewWindow window(composite, fonts);
+    if (!pdfPath.isEmpty())
+        window.setProposedPdfPath(pdfPath);
+    if (!pdfTitle.isEmpty())
+        window.setPdfTitle(pdfTitle);
     window.open();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

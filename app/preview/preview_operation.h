@@ -2,6 +2,8 @@
 // returns when the user has closed it or the application is ending.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 namespace monit12 {
@@ -11,8 +13,10 @@ class FontBook;
 
 // Blocking: runs a nested event loop while the window is open. Calls the add-reports handler
 // first and shows nothing when the member list is empty. `complete` and `error` say whether the
-// statement behind the composite was read to its end, and travel with the shown document.
+// statement behind the composite was read to its end, and travel with the shown document;
+// `pdfPath` is the file name the PDF export proposes.
 void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete = true,
-                      const std::string &error = {});
+                      const std::string &error = {}, const QString &pdfPath = {},
+                      const QString &pdfTitle = {});
 
 } // namespace monit12

@@ -3,6 +3,7 @@
 #include "app/dialogs/message_boxes.h"
 #include "app/preview/preview_folders.h"
 #include "app/preview/print_job.h"
+#include "app/preview/print_job_watch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,31 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include <optional>
+
 namespace monit12 {
+
+namespace {
+
+// The range's sheets that exist, 1-based; an open end stands for the first or last sheet.
+SheetRange clippedRange(SheetRange range, int sheetCount)
+{
+    const int first = range.first == 0 ? 1 : range.first;
+    const int last = range.last == 0 ? sheetCount : qMin(range.last, sheetCount);
+    return { first, last };
+}
+
+// "il foglio 2", "i fogli 1 e 2", "i fogli da 1 a 3".
+QString sheetsPhrase(SheetRange range)
+{
+    if (range.first == range.last)
+        return QStringLiteral("il foglio %1").arg(range.first);
+    if (range.last == range.first + 1)
+        return QStringLiteral("i fogli %1 e %2").arg(range.first).arg(range.last);
+    return QStringLiteral("i fogli da %1 a %2").arg(range.first).arg(range.last);
+}
+
+} // namespace
 
 PreviewPrinting::PreviewPrinting(CompositeReport &composite, const FontBook &fonts)
     : m_composite(composite)
@@ -23,23 +48,65 @@ PreviewPrinting::PreviewPrinting(CompositeReport &composite, const FontBook &fon
 
 PreviewPrinting::~PreviewPrinting() = default;
 
-void PreviewPrinting::print(
+QString PreviewPrinting::print(
     QWidget *parent, const LaidOutDocument *loaded, int currentSheet, int sheetCount)
 {
     if (!hasPrintDestination(*m_printer) && !askForPrintDestination(parent, sheetCount))
-        return;
+        return {};
     const SheetRange range = sheetRangeOf(*m_printer, currentSheet);
+    const bool toQueue = m_printer->outputFormat() == QPrinter::NativeFormat;
+    const QString printer = m_printer->printerName();
+    std::optional<PrintJobWatch> watch;
+    if (toQueue)
+        watch.emplace(printer);
+    int sent = 0;
     try {
-        const int sent = loaded ? printDocument(*loaded, *m_printer, range)
-                                : printComposite(m_composite, m_fonts, *m_printer, range);
-        if (sent == 0)
-            showPlainMessage(parent,
-                QStringLiteral("Nessun foglio del documento rientra nell'intervallo scelto."));
+        sent = loaded ? printDocument(*loaded, *m_printer, range)
+                      : printComposite(m_composite, m_fonts, *m_printer, range);
     } catch (const SheetOutputError &) {
-        const QString where = m_printer->outputFileName().isEmpty()
-            ? m_printer->printerName()
-            : QDir::toNativeSeparators(m_printer->outputFileName());
+        const QString where = toQueue ? printer
+                                      : QDir::toNativeSeparators(m_printer->outputFileName());
         showErrorBox(parent, QStringLiteral("Impossibile stampare su %1").arg(where));
+        return {};
+    }
+    if (sent == 0) {
+        showPlainMessage(parent,
+            QStringLiteral("Nessun foglio del documento rientra nell'intervallo scelto."));
+        return {};
+    }
+    const QString sheets = sheetsPhrase(clippedRange(range, sheetCount));
+    if (!toQueue)
+        return QStringLiteral("Stampa scritta sul file %1: %2.")
+            .arg(QDir::toNativeSeparators(m_printer->outputFileName()), sheets);
+    const PrintJobOutcome outcome = watch->follow();
+    switch (outcome.state) {
+    case PrintJobOutcome::State::Refused:
+        showErrorBox(parent,
+            QStringLiteral("La stampante %1 ha rifiutato la stampa: %2").arg(printer, outcome.reason));
+        return QStringLiteral("La stampante %1 ha rifiutato la stampa.").arg(printer);
+    case PrintJobOutcome::State::Held:
+        return QStringLiteral("Stampa inviata a %1: %2. La stampante è ferma: la stampa resta in "
+                              "coda finché non viene riattivata.")
+            .arg(printer, sheets);
+    case PrintJobOutcome::State::Accepted:
+        break;
+    }
+    return QStringLiteral("Stampa inviata a %1: %2.").arg(printer, sheets);
+}
+
+QString PreviewPrinting::narrowedSheets(int sheetCount) const
+{
+    switch (m_printer->printRange()) {
+    case QPrinter::CurrentPage:
+        return QStringLiteral("Impostazione stampante: si stampa solo il foglio mostrato");
+    case QPrinter::PageRange: {
+        const SheetRange range = clippedRange({ m_printer->fromPage(), m_printer->toPage() }, sheetCount);
+        if (range.first <= 1 && range.last >= sheetCount)
+            return {};
+        return QStringLiteral("Impostazione stampante: si stampa solo %1").arg(sheetsPhrase(range));
+    }
+    default:
+        return {};
     }
 }
 

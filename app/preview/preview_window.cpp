@@ -1,12 +1,15 @@
 #include "app/preview/preview_window.h"
 
+#include "app/common/message_texts.h"
 #include "app/dialogs/message_boxes.h"
+#include "app/preview/pdf_export.h"
 #include "app/preview/preview_folders.h"
 #include "app/preview/print_job.h"
 #include "statement/composite_report.h"
 #include "statement/report_file.h"
 #include "statement/sheet_painter.h"
 #include "statement/sheet_transform.h"
+#include "statement/statement_export.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,6 +34,14 @@ namespace {
 constexpr QSize kRestoredSize(500, 500);
 
 const QString kReportFilter = QStringLiteral("File di report (*.qrp)");
+const QString kPdfFilter = QStringLiteral("File PDF (*.pdf)");
+
+QLabel *statusLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
 
 } // namespace
 
@@ -38,6 +49,7 @@ PreviewWindow::PreviewWindow(CompositeReport &composite, const FontBook &fonts, 
     : QMainWindow(parent)
     , m_previewPrinter(QPrinter::HighResolution)
     , m_printing(composite, fonts)
+    , m_pdfPath(QDir(documentsFolder()).filePath(QStringLiteral("prospetto.pdf")))
 {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Report Preview : "));
@@ -56,9 +68,16 @@ PreviewWindow::PreviewWindow(CompositeReport &composite, const FontBook &fonts, 
 
     m_actions = createPreviewActions(this);
     buildToolBar();
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("sheetStatus"));
+    m_status = statusLabel(this, "sheetStatus");
     statusBar()->addWidget(m_status);
+    m_completeness = statusLabel(this, "completenessStatus");
+    // Not to be overlooked: the sheets carry template placeholders where the reading stopped.
+    m_completeness->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    statusBar()->addWidget(m_completeness);
+    m_outcome = statusLabel(this, "outcomeStatus");
+    statusBar()->addWidget(m_outcome, 1);
+    m_printRange = statusLabel(this, "printRangeStatus");
+    statusBar()->addPermanentWidget(m_printRange);
     connectActions();
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintSheets);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updateState);
@@ -91,7 +110,7 @@ void PreviewWindow::buildToolBar()
     bar->addSeparator();
     bar->addActions({ a.printerSetup, a.print });
     bar->addSeparator();
-    bar->addActions({ a.save, a.load });
+    bar->addActions({ a.save, a.load, a.exportPdf });
     bar->addSeparator();
     bar->addAction(a.close);
     // Not a button of its own: its shortcut puts the cursor in the sheet field.
@@ -141,6 +160,7 @@ void PreviewWindow::connectActions()
     connect(a.print, &QAction::triggered, this, &PreviewWindow::print);
     connect(a.save, &QAction::triggered, this, &PreviewWindow::saveAs);
     connect(a.load, &QAction::triggered, this, &PreviewWindow::loadFrom);
+    connect(a.exportPdf, &QAction::triggered, this, &PreviewWindow::exportPdf);
     connect(a.close, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -165,6 +185,31 @@ void PreviewWindow::setComplete(LaidOutDocument document)
     m_document = std::move(document);
     m_complete = true;
     showDocument();
+    showCompleteness();
+}
+
+void PreviewWindow::showCompleteness()
+{
+    m_completeness->setText(m_document.complete
+            ? QString()
+            : QStringLiteral("Prospetto incompleto: %1")
+                  .arg(errorBoxText(QString::fromStdString(m_document.error))));
+}
+
+void PreviewWindow::showPrintRange()
+{
+    m_printRange->setText(m_printing.narrowedSheets(sheetCount()));
+}
+
+bool PreviewWindow::confirmIfIncomplete(const QString &goOn)
+{
+    if (m_document.complete)
+        return true;
+    return askToGoOn(this,
+        QStringLiteral("Il prospetto è incompleto: %1\n\nLe voci che il file non ha fornito mostrano "
+                       "i valori di esempio del modello.")
+            .arg(errorBoxText(QString::fromStdString(m_document.error))),
+        goOn);
 }
 
 int PreviewWindow::currentSheet() const
@@ -222,6 +267,7 @@ void PreviewWindow::updateState()
     a.load->setEnabled(m_complete);
     // A half-produced document is not worth a file.
     a.save->setEnabled(m_complete);
+    a.exportPdf->setEnabled(m_complete);
     const auto mode = m_view->zoomMode();
     a.zoomToFit->setChecked(mode == QPrintPreviewWidget::FitInView);
     a.zoomToWidth->setChecked(mode == QPrintPreviewWidget::FitToWidth);
@@ -231,13 +277,49 @@ void PreviewWindow::updateState()
 
 void PreviewWindow::print()
 {
-    if (m_complete)
-        m_printing.print(this, m_loaded ? &m_document : nullptr, currentSheet(), sheetCount());
+    if (!m_complete || !confirmIfIncomplete(QStringLiteral("Stampa comunque")))
+        return;
+    const QString outcome
+        = m_printing.print(this, m_loaded ? &m_document : nullptr, currentSheet(), sheetCount());
+    if (!outcome.isEmpty())
+        m_outcome->setText(outcome);
+    // Printing to a file chosen through the dialog may have set a range too.
+    showPrintRange();
 }
 
 void PreviewWindow::printerSetup()
 {
     m_printing.printerSetup(this, sheetCount());
+    showPrintRange();
+}
+
+void PreviewWindow::exportPdf()
+{
+    if (!m_complete || !confirmIfIncomplete(QStringLiteral("Esporta comunque")))
+        return;
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Esporta il prospetto in PDF"), m_pdfPath, kPdfFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    exportPdfTo(path);
+}
+
+bool PreviewWindow::exportPdfTo(const QString &path)
+{
+    try {
+        // The one place the preview writes PDF files.
+        exportStatementPdf(m_document, m_pdfTitle, path);
+    } catch (const ExportError &error) {
+        showErrorBox(this, QString::fromUtf8(error.what()));
+        return false;
+    }
+    // Proposed again for the next export of this run.
+    m_pdfPath = path;
+    m_outcome->setText(
+        QStringLiteral("Prospetto esportato in %1.").arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 bool PreviewWindow::saveToFile(const QString &path)
@@ -257,7 +339,9 @@ bool PreviewWindow::loadFromFile(const QString &path)
         LaidOutDocument loaded = readReportFile(QFile::encodeName(path).toStdString());
         m_document = std::move(loaded);
         m_loaded = true;
+        m_pdfTitle = QStringLiteral("MONIT/12");
         showDocument();
+        showCompleteness();
         goToSheet(1);
         return true;
     } catch (const ReportFileError &error) {

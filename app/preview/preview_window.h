@@ -43,8 +43,14 @@ public:
 
     // The printer that printer setup configures and print uses.
     QPrinter &printer() { return m_printing.printer(); }
+    // An incomplete statement is printed or exported only once the user confirms it.
     void print();
     void printerSetup();
+    // The PDF export's proposal: "<municipality> <year>.pdf" beside the data file.
+    void setProposedPdfPath(const QString &path) { m_pdfPath = path; }
+    void setPdfTitle(const QString &title) { m_pdfTitle = title; }
+    // Writes the shown statement as PDF without asking; reports failures in an error box.
+    bool exportPdfTo(const QString &path);
     // Both report failures in a message box; false when nothing was saved or loaded.
     bool saveToFile(const QString &path);
     bool loadFromFile(const QString &path);
@@ -69,6 +75,10 @@ private:
     void updateState();
     void saveAs();
     void loadFrom();
+    void exportPdf();
+    bool confirmIfIncomplete(const QString &goOn);
+    void showCompleteness();
+    void showPrintRange();
 
     LaidOutDocument m_document;
     bool m_complete = false;
@@ -80,6 +90,13 @@ private:
     QPrintPreviewWidget *m_view = nullptr;
     QLineEdit *m_sheetField = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_completeness = nullptr; // says when the statement is incomplete, and why
+    QLabel *m_outcome = nullptr; // what became of the last print or export
+    QLabel *m_printRange = nullptr; // the sheets printer setup narrowed printing to
+    QString m_pdfPath;
+    // The exported PDF's title; a statement loaded from a report file has no captions to make
+    // one from, so it gets the plain form's name.
+    QString m_pdfTitle = QStringLiteral("MONIT/12");
 };
 
 } // namespace monit12

@@ -17,6 +17,29 @@
 
 namespace monit12 {
 
+namespace {
+
+test::PrivateCupsScheduler *g_scheduler = nullptr;
+QString g_schedulerProblem = QStringLiteral("no print scheduler was started");
+
+} // namespace
+
+void setPrintScheduler(test::PrivateCupsScheduler *scheduler, const QString &problem)
+{
+    g_scheduler = scheduler;
+    g_schedulerProblem = problem;
+}
+
+test::PrivateCupsScheduler *printScheduler()
+{
+    return g_schedulerProblem.isEmpty() ? g_scheduler : nullptr;
+}
+
+QString printSchedulerProblem()
+{
+    return g_schedulerProblem;
+}
+
 const FontBook &previewFonts()
 {
     static const FontBook fonts;

@@ -16,7 +16,17 @@
 
 namespace monit12 {
 
+namespace test {
+class PrivateCupsScheduler;
+}
+
 const FontBook &previewFonts();
+
+// The print scheduler of this test process, started by main() before the application object,
+// and why it does not run (empty when it does).
+void setPrintScheduler(test::PrivateCupsScheduler *scheduler, const QString &problem);
+test::PrivateCupsScheduler *printScheduler();
+QString printSchedulerProblem();
 
 // A 38-line data file: the municipality's name on the header, every amount 1,00 euro.
 QByteArray dataFileFor(const QByteArray &municipality);

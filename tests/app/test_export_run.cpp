@@ -127,11 +127,12 @@ TEST(ExportRun, PdfIsTwoA4PagesOfArchivalPdfWithEmbeddedFonts)
         info.contains(QRegularExpression("^Pages:\\s+2$", QRegularExpression::MultilineOption)))
         << info.toStdString();
     EXPECT_TRUE(info.contains(
-        QRegularExpression("^Page size:\\s+595 x 842 pts", QRegularExpression::MultilineOption)));
+        QRegularExpression("^Page size:\\s+595.276 x 841.89 pts \\(A4\\)", QRegularExpression::MultilineOption)))
+        << info.toStdString();
 
     const QString meta = tool("pdfinfo", { "-meta", pdf });
-    EXPECT_TRUE(meta.contains("pdfaid:part=\"1\"")) << meta.toStdString();
-    EXPECT_TRUE(meta.contains("pdfaid:conformance=\"B\""));
+    EXPECT_TRUE(meta.contains("<pdfaid:part>1</pdfaid:part>")) << meta.toStdString();
+    EXPECT_TRUE(meta.contains("<pdfaid:conformance>B</pdfaid:conformance>"));
 
     // name, type, encoding, emb, sub, uni, object, generation
     const QStringList fontRows = tool("pdffonts", { pdf }).split('\n', Qt::SkipEmptyParts).mid(2);
@@ -140,7 +141,9 @@ TEST(ExportRun, PdfIsTwoA4PagesOfArchivalPdfWithEmbeddedFonts)
         const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
         ASSERT_GE(columns.size(), 8) << row.toStdString();
         EXPECT_EQ(columns.at(columns.size() - 5), "yes") << row.toStdString();
-        embedded << columns.first();
+        EXPECT_EQ(columns.at(columns.size() - 4), "yes") << "a subset: " << row.toStdString();
+        // A subset's name starts with a tag of six capitals and a plus sign.
+        embedded << columns.first().mid(columns.first().indexOf('+') + 1);
     }
     embedded.sort();
     EXPECT_EQ(embedded, (QStringList { "LiberationSans", "LiberationSans-Bold" }));

@@ -121,29 +121,62 @@ INSTANTIATE_TEST_SUITE_P(Rows, JsonVerdict,
             "100,00", true }),
     test::rowName<VerdictRow>);
 
-TEST(JsonRun, AmountsAreTheEurosAsPrinted)
+// The number in "amounts" as it stands in the output text, every digit of it.
+QByteArray rawAmount(const QByteArray &out, const QByteArray &name)
 {
-    const struct
-    {
-        const char *name;
-        QByteArray field; // the amount field of line 2, E2
-        QByteArray json; // the value as it stands in the output
-    } cases[] = {
-        { "whole cents", "     123456789", "1234567.89" },
-        { "negative", "-0000000001250", "-12.5" },
-        { "half a cent rounds away from zero", "          -0.5", "-0.01" },
-        { "a negative residue prints as zero", "        -0.004", "0" },
-        { "near the top of double", "        15E309", "1.5e+308" },
-        // An amount that a double cannot hold has always been given as 0.
-        { "beyond double", "        15E310", "0" },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const ProcessResult run = runJson(test::withAmountField(dataFile({}), 2, c.field), "C");
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(run.out.contains("\"E2\": " + c.json + ",\n")) << run.out.toStdString();
-    }
+    const QByteArray key = "\"" + name + "\": ";
+    const qsizetype at = out.indexOf(key, out.indexOf("\"amounts\""));
+    if (at < 0)
+        return {};
+    const qsizetype start = at + key.size();
+    qsizetype end = start;
+    while (end < out.size() && out[end] != ',' && out[end] != '\n')
+        ++end;
+    return out.mid(start, end - start);
 }
+
+struct AmountRow
+{
+    std::string name;
+    QByteArray field; // the amount field of line 2, E2, in cents
+    QByteArray json; // the value as it stands in the output
+};
+
+class JsonAmounts : public testing::TestWithParam<AmountRow>
+{
+};
+
+// Under the C settings the printed label has no grouping and a full stop: the number in
+// "amounts" must be that very text.
+TEST_P(JsonAmounts, AreTheEurosAsPrinted)
+{
+    const AmountRow &row = GetParam();
+    const ProcessResult run = runJson(test::withAmountField(dataFile({}), 2, row.field), "C");
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray number = rawAmount(run.out, "E2");
+    EXPECT_EQ(number, row.json);
+    // Qt's reader holds doubles only: the rest of the object is read with this number set aside.
+    ProcessResult readable = run;
+    readable.out.replace("\"E2\": " + number + ",", "\"E2\": 0,");
+    QJsonParseError error {};
+    QJsonDocument::fromJson(readable.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(QString::fromLatin1(number), labelsOf(readable).value("E2").toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JsonAmounts,
+    testing::Values(AmountRow { "WholeCents", "     123456789", "1234567.89" },
+        AmountRow { "Negative", "-0000000001250", "-12.50" },
+        AmountRow { "HalfACentRoundsAwayFromZero", "          -0.5", "-0.01" },
+        AmountRow { "NegativeResiduePrintsAsZero", "        -0.004", "0.00" },
+        AmountRow { "Tiny", "     1E-4000  ", "0.00" },
+        AmountRow { "ThirtyDigits", "  123456789E23", "123456789" + QByteArray(21, '0') + ".00" },
+        AmountRow { "NearTheTopOfDouble", "        15E309", "15" + QByteArray(307, '0') + ".00" },
+        // Beyond double: once given as 0, now every digit the sheet prints.
+        AmountRow { "BeyondDouble", "        15E310", "15" + QByteArray(308, '0') + ".00" },
+        AmountRow { "TopOfTheRange", "        1E4932", "1" + QByteArray(4930, '0') + ".00" },
+        AmountRow { "BottomOfTheRange", "       -1E4932", "-1" + QByteArray(4930, '0') + ".00" }),
+    test::rowName<AmountRow>);
 
 TEST(JsonRun, HeaderTexts)
 {

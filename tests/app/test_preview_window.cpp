@@ -4,7 +4,10 @@
 #include "preview_test_support.h"
 #include "statement/report_file.h"
 
+#include "app/preview/pdf_export.h"
+
 #include <QAction>
+#include <QFileDialog>
 #include <QApplication>
 #include <QFile>
 #include <QGraphicsView>
@@ -86,6 +89,49 @@ QString pdfInfo(const QString &path)
 {
     return QString::fromUtf8(toolOutput(QStringLiteral("pdfinfo"), { path }));
 }
+
+QString labelText(const PreviewWindow &window, const char *name)
+{
+    return window.findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+// The statement as far as a reading that stopped at an amount got.
+LaidOutDocument incompleteDocument(CompositeReport &composite)
+{
+    LaidOutDocument document = layOutSheets(composite);
+    document.complete = false;
+    document.error = "'         1,00X' is not a valid floating point value";
+    return document;
+}
+
+// Answers every message box with `button`, noting its text, and accepts every file dialog with
+// `file`, noting its proposal; stops when destroyed.
+struct DialogHand
+{
+    QStringList boxes;
+    QString proposed;
+    QTimer poll;
+
+    DialogHand(const QString &button, const QString &file)
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this, button, file] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                for (QAbstractButton *candidate : box->buttons())
+                    if (candidate->text() == button)
+                        candidate->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                proposed = dialog->selectedFiles().value(0);
+                // What the user types into the name field wins over any proposal.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(file);
+                static_cast<QDialog *>(dialog)->accept();
+            }
+        });
+        poll.start(10);
+    }
+};
 
 } // namespace
 
@@ -322,8 +368,9 @@ TEST(PreviewWindow, LoadedSheetsPrintWhereTheStatementPrints)
 
 TEST(PreviewWindow, PrintWithoutPrinterOrFileSaysSo)
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "this machine has a printer installed";
+    // The test's own print scheduler, which has no queue: the machine's never count here.
+    ASSERT_TRUE(printScheduler()) << printSchedulerProblem().toStdString();
+    ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty());
     OpenPreview preview;
     ASSERT_EQ(preview.window.printer().outputFormat(), QPrinter::PdfFormat);
     ASSERT_TRUE(preview.window.printer().outputFileName().isEmpty());
@@ -338,8 +385,9 @@ TEST(PreviewWindow, PrintWithoutPrinterOrFileSaysSo)
 
 TEST(PreviewWindow, WithoutPrinterPrintGoesToThePdfFileOfThePrintDialog)
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "this machine has a printer installed";
+    // The test's own print scheduler, which has no queue: the machine's never count here.
+    ASSERT_TRUE(printScheduler()) << printSchedulerProblem().toStdString();
+    ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty());
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
@@ -370,6 +418,106 @@ TEST(PreviewWindow, WithoutPrinterPrintGoesToThePdfFileOfThePrintDialog)
             QStringLiteral("Imposta stampante") }));
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+}
+
+TEST(PreviewWindow, IncompleteStatementSaysWhyAndPrintsOrExportsOnlyWhenConfirmed)
+{
+    OpenPreview preview;
+    PreviewWindow &window = preview.window;
+    EXPECT_EQ(labelText(window, "completenessStatus"), QString());
+    window.setComplete(incompleteDocument(preview.statement.composite()));
+    EXPECT_EQ(labelText(window, "completenessStatus"),
+        QStringLiteral("Prospetto incompleto: '         1,00X' is not a valid floating point value."));
+    EXPECT_EQ(labelText(window, "sheetStatus"), QStringLiteral("Foglio 1 di 2"));
+
+    const QString question = QStringLiteral(
+        "Il prospetto è incompleto: '         1,00X' is not a valid floating point value.\n\nLe "
+        "voci che il file non ha fornito mostrano i valori di esempio del modello.");
+    QTemporaryDir dir;
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
+    struct Case
+    {
+        const char *button;
+        bool done;
+    };
+    for (const Case c : { Case { "Annulla", false }, Case { "Stampa comunque", true } }) {
+        DialogHand hand(QString::fromUtf8(c.button), {});
+        printToPdf(window, printed, 0, 0);
+        EXPECT_EQ(hand.boxes, QStringList { question }) << c.button;
+        EXPECT_EQ(QFile::exists(printed), c.done) << c.button;
+    }
+    for (const Case c : { Case { "Annulla", false }, Case { "Esporta comunque", true } }) {
+        DialogHand hand(QString::fromUtf8(c.button), exported);
+        window.actions().exportPdf->trigger();
+        EXPECT_EQ(hand.boxes, QStringList { question }) << c.button;
+        EXPECT_EQ(QFile::exists(exported), c.done) << c.button;
+    }
+    EXPECT_TRUE(pdfInfo(exported).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+
+    // A report file keeps the incompleteness: shown again, it says so and asks again.
+    const QString saved = dir.filePath(QStringLiteral("incompleto.qrp"));
+    ASSERT_TRUE(window.saveToFile(saved));
+    OpenPreview other;
+    ASSERT_TRUE(other.window.loadFromFile(saved));
+    EXPECT_EQ(labelText(other.window, "completenessStatus"), labelText(window, "completenessStatus"));
+    DialogHand hand(QStringLiteral("Annulla"), {});
+    other.window.actions().print->trigger();
+    EXPECT_EQ(hand.boxes, QStringList { question });
+}
+
+TEST(PreviewWindow, ExportProposesTheMunicipalityAndYearAndWritesTheShownStatement)
+{
+    OpenPreview preview;
+    PreviewWindow &window = preview.window;
+    QTemporaryDir dir;
+    window.setProposedPdfPath(proposedPdfPath(dir.filePath(QStringLiteral("KESTRAVO.TXT")),
+        QStringLiteral("COMUNE DI CANTÙ"), QStringLiteral("2012")));
+    window.setPdfTitle(QStringLiteral("MONIT/12 2012 - COMUNE DI PROVA"));
+    const QString chosen = dir.filePath(QStringLiteral("scelto.pdf"));
+    {
+        // A complete statement asks nothing before the file dialog.
+        DialogHand hand(QStringLiteral("OK"), chosen);
+        window.actions().exportPdf->trigger();
+        EXPECT_EQ(hand.boxes, QStringList());
+        EXPECT_EQ(hand.proposed, dir.filePath(QStringLiteral("COMUNE DI CANTÙ 2012.pdf")));
+    }
+    const QString info = pdfInfo(chosen);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+MONIT/12 2012 - COMUNE DI PROVA\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(pdfText(chosen).contains(QStringLiteral("COMUNE DI PROVA")));
+    EXPECT_EQ(labelText(window, "outcomeStatus"),
+        QStringLiteral("Prospetto esportato in %1.").arg(chosen));
+
+    // A folder that does not exist: the error names the file, and nothing is left behind.
+    const QString nowhere = dir.filePath(QStringLiteral("manca/prospetto.pdf"));
+    bool written = true;
+    const AnsweredBox box = answerNextMessageBox([&] { written = window.exportPdfTo(nowhere); });
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Impossibile scrivere %1: ").arg(nowhere)))
+        << box.text.toStdString();
+    EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+TEST(PdfExport, ProposedNameIsMunicipalityAndYearBesideTheDataFile)
+{
+    const struct
+    {
+        const char *municipality, *year, *name;
+    } cases[] = {
+        { "COMUNE DI CANTÙ", "2012", "COMUNE DI CANTÙ 2012.pdf" },
+        { "  COMUNE  DI PROVA ", " 201", "COMUNE DI PROVA 201.pdf" },
+        { "S. GIORGIO A/B", "2012", "S. GIORGIO A-B 2012.pdf" },
+        { "", "", "prospetto.pdf" },
+        { "..", "", "prospetto.pdf" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(proposedPdfPath(QStringLiteral("/dati/comuni/KESTRAVO.TXT"),
+                      QString::fromUtf8(c.municipality), QString::fromUtf8(c.year)),
+            QStringLiteral("/dati/comuni/") + QString::fromUtf8(c.name))
+            << c.municipality;
 }
 
 TEST(PreviewOperation, ShowsTwoSheetsWaitsForTheCloseAndCallsTheHandlerTwice)

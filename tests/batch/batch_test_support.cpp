@@ -56,7 +56,9 @@ void writeGenerated(const QString &dir, const std::vector<GeneratedDataFile> &fi
 
 std::vector<QStringList> parseCsv(const QByteArray &csv)
 {
-    const QString text = QString::fromUtf8(csv);
+    if (!csv.startsWith("\xEF\xBB\xBF"))
+        ADD_FAILURE() << "the CSV does not start with a UTF-8 byte order mark";
+    const QString text = QString::fromUtf8(csv.mid(3));
     std::vector<QStringList> records;
     QStringList record;
     QString field;

@@ -156,8 +156,15 @@ std::vector<std::string> dataLines(Random &random, const std::string &municipali
     return lines;
 }
 
-// Spoils one of the lines in one of three ways; returns the error text the reader gives.
-std::string spoil(Random &random, std::vector<std::string> &lines, int kind)
+struct Spoiled
+{
+    std::string error;
+    int line;
+};
+
+// Spoils one of the lines in one of three ways; returns the error text the reader gives and
+// the line where it stops.
+Spoiled spoil(Random &random, std::vector<std::string> &lines, int kind)
 {
     const std::size_t line = 1 + random.index(lines.size() - 1); // an amount line
     std::string &text = lines[line];
@@ -165,20 +172,23 @@ std::string spoil(Random &random, std::vector<std::string> &lines, int kind)
     case 0: { // a letter O typed for a zero
         const std::size_t at = text.find_last_of("0123456789");
         text[at] = 'O';
-        return "'" + text.substr(9, 14) + "' is not a valid floating point value.";
+        return { "'" + text.substr(9, 14) + "' is not a valid floating point value.",
+            int(line) + 1 };
     }
-    case 1: { // a tab between the digits
+    case 1: { // a tab between the digits, which the error text shows as "\x09"
         const std::size_t first = text.find_first_of("0123456789", 9);
         const std::size_t last = text.find_last_of("0123456789");
         if (last - first < 2)
             text.replace(9, 14, "       1\t00000");
         else
             text[(first + last) / 2] = '\t';
-        return "'" + text.substr(9, 14) + "' is not a valid floating point value.";
+        std::string shown = text.substr(9, 14);
+        shown.replace(shown.find('\t'), 1, "\\x09");
+        return { "'" + shown + "' is not a valid floating point value.", int(line) + 1 };
     }
     default: // cut short: the first missing line has an empty field
         lines.resize(line);
-        return "'' is not a valid floating point value.";
+        return { "'' is not a valid floating point value.", int(line) + 1 };
     }
 }
 
@@ -194,8 +204,11 @@ std::vector<GeneratedDataFile> generateDataFiles(int count, int badCount, std::u
         std::vector<std::string> lines = dataLines(random, municipality);
         GeneratedDataFile file;
         // Bad files spread evenly: the i-th is bad when it crosses the next multiple.
-        if (badCount > 0 && (long long)(i + 1) * badCount / count > spoiled)
-            file.expectedError = spoil(random, lines, spoiled++);
+        if (badCount > 0 && (long long)(i + 1) * badCount / count > spoiled) {
+            const Spoiled damage = spoil(random, lines, spoiled++);
+            file.expectedError = damage.error;
+            file.expectedLine = damage.line;
+        }
         const std::string number = std::to_string(i + 1);
         file.name = std::string(5 - std::min<std::size_t>(5, number.size()), '0') + number + "_"
             + slug(municipality) + (random.chance(0.15) ? ".txt" : ".TXT");

@@ -14,6 +14,7 @@ struct GeneratedDataFile
     std::string name; // "00042_FORLI.TXT"; the number keeps name order = generation order
     std::string bytes; // the file's contents, code page 1252
     std::string expectedError; // UTF-8, the error box's text; empty for a well-formed file
+    int expectedLine = 0; // the line where the reading stops (at positions 10-23), 0 for none
 };
 
 // `badCount` of the `count` files, spread evenly, are malformed. The same seed gives the same

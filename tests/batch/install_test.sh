@@ -39,7 +39,7 @@ version=$(env -u MONIT12_FONT_DIR "$usr/bin/monit12" --version)
 env -u MONIT12_FONT_DIR LC_ALL=it_IT.UTF-8 "$usr/bin/monit12" --pdf statement.pdf --data KESTRAVO.TXT \
     || fail "the installed program could not write the statement"
 pdfinfo statement.pdf | grep -qE '^Pages: +2$' || fail "the statement does not have two pages"
-embedded=$(pdffonts statement.pdf | awk '$1 ~ /^LiberationSans(-Bold)?$/ && $(NF-4) == "yes"' | wc -l)
+embedded=$(pdffonts statement.pdf | awk '$1 ~ /^([A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\+)?LiberationSans(-Bold)?$/ && $(NF-4) == "yes"' | wc -l)
 [ "$embedded" -eq 2 ] || fail "Liberation Sans regular and bold are not both embedded"
 text=$(pdftotext -layout statement.pdf -)
 for expected in 'COMUNE DI CANTÙ' 'Patto rispettato' '35.449.153,62'; do

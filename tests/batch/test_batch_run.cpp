@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -13,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <memory>
 #include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace monit12::test;
@@ -21,10 +26,36 @@ using namespace monit12::test;
 namespace {
 
 const QString kSample = QStringLiteral(MONIT12_SOURCE_DIR "/examples/KESTRAVO.TXT");
-const QByteArray kHeader = "file,municipality,year,EF N,SF N,SFIN,OB,DIF,verdict,error\r\n";
+const QByteArray kBom = "\xEF\xBB\xBF";
+const QByteArray kHeader = kSummaryHeader;
+// The sample's row after its file name, up to its output: every amount with a full stop.
 const QByteArray kCantuRow
-    = ",COMUNE DI CANTÙ,2012,\"35.449.153,62\",\"33.493.158,09\",\"1.955.995,53\","
-      "\"987.654,00\",\"968.341,53\",Patto rispettato,\r\n";
+    = ",written,COMUNE DI CANTÙ,2012,"
+      "22187345.12,3542100.77,6123980.40,0.00,0.00,45123.00,0.00,18900.00,0.00,31500.00,"
+      "4128750.33,250000.00,0.00,0.00,187500.00,0.00,0.00,0.00,0.00,"
+      "28874120.66,0.00,0.00,43987.12,18900.00,0.00,0.00,4983124.55,125000.00,0.00,0.00,"
+      "176200.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,987654.00,"
+      "31757903.29,3691250.33,35449153.62,28811233.54,4681924.55,33493158.09,1955995.53,"
+      "968341.53,Patto rispettato,";
+// The cells of a row that has no statement, up to its error.
+// (municipality, year, 47 amounts, verdict, output: 52 empty cells).
+const QByteArray kNoStatement = ",error" + QByteArray(52, ',');
+
+QString pdfOf(const QString &txt)
+{
+    return txt.chopped(4) + QStringLiteral(".pdf");
+}
+
+// The cell of `row` in the column named `name` of a parsed summary.
+QString cell(const std::vector<QStringList> &summary, std::size_t row, const char *name)
+{
+    const qsizetype column = summary.front().indexOf(QLatin1String(name));
+    if (column < 0 || column >= summary[row].size()) {
+        ADD_FAILURE() << "no column " << name;
+        return {};
+    }
+    return summary[row][column];
+}
 
 QStringList sortedLines(const QByteArray &text)
 {
@@ -92,12 +123,13 @@ TEST(BatchRun, MixedFolderGivesPdfsForGoodFilesAndTheSummaryForAll)
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
-        kHeader + "A_CANTU.TXT" + kCantuRow
-            + "C_LETTER.TXT,,,,,,,,,'     6123980O0' is not a valid floating point value.\r\n"
-            + "D_EMPTY.TXT,,,,,,,,,'' is not a valid floating point value.\r\n"
-            + "b_short.txt,,,,,,,,,'' is not a valid floating point value.\r\n");
+        kBom + kHeader + "A_CANTU.TXT" + kCantuRow + "A_CANTU.pdf,,,\r\n" + "C_LETTER.TXT"
+            + kNoStatement + "'     6123980O0' is not a valid floating point value.,3,10-23\r\n"
+            + "D_EMPTY.TXT" + kNoStatement + "'' is not a valid floating point value.,1,10-23\r\n"
+            + "b_short.txt" + kNoStatement + "'' is not a valid floating point value.,5,10-23\r\n");
     EXPECT_EQ(entries(out),
-        (QStringList { QStringLiteral("A_CANTU.pdf"), QStringLiteral("summary.csv") }));
+        (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("A_CANTU.pdf"),
+            QStringLiteral("summary.csv"), QStringLiteral("summary.json") }));
     EXPECT_EQ(rasterize(out + QStringLiteral("/A_CANTU.pdf")).size(), 2u);
     // No progress bar off a terminal: the failed files by name, then the count.
     EXPECT_FALSE(run.err.contains('\r'));
@@ -109,6 +141,91 @@ TEST(BatchRun, MixedFolderGivesPdfsForGoodFilesAndTheSummaryForAll)
             QStringLiteral("b_short.txt: '' is not a valid floating point value.") }));
 }
 
+TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QByteArray sample = readFile(kSample);
+    writeFile(in + QStringLiteral("/CANTU/KESTRAVO.TXT"), sample);
+    writeFile(in + QStringLiteral("/LOMBARDIA/COMO/KESTRAVO.TXT"), sample);
+    writeFile(in + QStringLiteral("/LOMBARDIA/COMO/README.md"), "not a data file");
+    const QByteArray root = QFile::encodeName(in);
+    // A FIFO would block whoever opens it; a file named in code page 1252 cannot be named.
+    ASSERT_EQ(mkfifo(root + "/ATTESA.TXT", 0600), 0);
+    writeFile(QFile::decodeName(root + "/CAF"), {});
+    const QByteArray badName = root + "/CAF\xC9.TXT";
+    ASSERT_EQ(::rename(root + "/CAF", badName), 0);
+    // QTemporaryDir cannot remove a name it cannot decode.
+    const std::unique_ptr<const char, int (*)(const char *)> removeBadName(
+        badName.constData(), ::unlink);
+    // An earlier run's statement for a name that is now a FIFO must not pass for this run's.
+    writeFile(out + QStringLiteral("/ATTESA.pdf"), "%PDF-1.4 stale");
+    // A file where an output folder would go: the one worker moves on to the next file.
+    writeFile(in + QStringLiteral("/BLOCCATA/KESTRAVO.TXT"), sample);
+    writeFile(out + QStringLiteral("/BLOCCATA"), "in the way");
+
+    const ProgramRun run = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out,
+        QStringLiteral("--jobs"), QStringLiteral("1") });
+
+    EXPECT_EQ(run.exitCode, 1);
+    const QByteArray fifo = "Non è un file di dati ma una FIFO (named pipe).";
+    const QByteArray nameText = "Il nome non è valido nella codifica dei caratteri del sistema.";
+    EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
+        kBom + kHeader + "ATTESA.TXT" + kNoStatement + fifo + ",,\r\n" + "BLOCCATA/KESTRAVO.TXT"
+            + kNoStatement + "Impossibile creare la cartella " + QFile::encodeName(out)
+            + "/BLOCCATA.,,\r\n" + "CAF\\xC9.TXT" + kNoStatement + nameText + ",,\r\n"
+            + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,,,\r\n"
+            + "LOMBARDIA/COMO/KESTRAVO.TXT" + kCantuRow + "LOMBARDIA/COMO/KESTRAVO.pdf,,,\r\n");
+    EXPECT_EQ(entries(out),
+        (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("BLOCCATA"),
+            QStringLiteral("CANTU"), QStringLiteral("LOMBARDIA"), QStringLiteral("summary.csv"),
+            QStringLiteral("summary.json") }));
+    EXPECT_TRUE(wholePdf(out + QStringLiteral("/CANTU/KESTRAVO.pdf")));
+    EXPECT_EQ(entries(out + QStringLiteral("/LOMBARDIA/COMO")),
+        QStringList { QStringLiteral("KESTRAVO.pdf") });
+    EXPECT_EQ(sortedLines(run.err),
+        (QStringList { QStringLiteral("2 statements, 3 errors"),
+            QStringLiteral("ATTESA.TXT: ") + QString::fromUtf8(fifo),
+            QStringLiteral("BLOCCATA/KESTRAVO.TXT: Impossibile creare la cartella ") + out
+                + QStringLiteral("/BLOCCATA."),
+            QStringLiteral("CAF\\xC9.TXT: ") + QString::fromUtf8(nameText) }));
+}
+
+TEST(BatchRun, ASecondBatchIntoTheSameFolderIsRefusedWhileTheFirstRuns)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    writeGenerated(in, generateDataFiles(300, 0, 9));
+    QProcess first;
+    startInOwnGroup(first,
+        { QStringLiteral("--batch"), in, QStringLiteral("--out"), out, QStringLiteral("--jobs"),
+            QStringLiteral("1") });
+    ASSERT_TRUE(waitForFirstPdf(first, out));
+
+    const ProgramRun second
+        = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out });
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_EQ(second.err,
+        QStringLiteral("monit12: another batch is writing to the folder %1 (it holds the lock on "
+                       ".monit12-batch.lock)\n")
+            .arg(out)
+            .toUtf8());
+    EXPECT_EQ(first.state(), QProcess::Running) << "the test needs the first batch still running";
+
+    // Killed outright, the first run leaves no lock behind.
+    ::kill(-pid_t(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(120000));
+    const int fd = ::open(QFile::encodeName(out + QStringLiteral("/.monit12-batch.lock")), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    const ProgramRun third = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"),
+        dir.filePath(QStringLiteral("out")), QStringLiteral("--jobs"), QStringLiteral("2") });
+    EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+}
+
 TEST(BatchRun, ExitsZeroWhenEveryFileIsWritten)
 {
     const struct
@@ -117,8 +234,8 @@ TEST(BatchRun, ExitsZeroWhenEveryFileIsWritten)
         int files;
         const char *finalLine;
     } cases[] = {
+        { "one file", 1, "1 statements, 0 errors\n" },
         { "two files", 2, "2 statements, 0 errors\n" },
-        { "empty folder", 0, "0 statements, 0 errors\n" },
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
@@ -131,9 +248,10 @@ TEST(BatchRun, ExitsZeroWhenEveryFileIsWritten)
             out, QStringLiteral("--jobs"), QStringLiteral("4") });
         EXPECT_EQ(run.exitCode, 0) << c.name;
         EXPECT_EQ(run.err, QByteArray(c.finalLine)) << c.name;
-        QByteArray expected = kHeader;
+        QByteArray expected = kBom + kHeader;
         for (int i = 0; i < c.files; ++i)
-            expected += QByteArray::number(i) + ".TXT" + kCantuRow;
+            expected += QByteArray::number(i) + ".TXT" + kCantuRow + QByteArray::number(i)
+                + ".pdf,,,\r\n";
         EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")), expected) << c.name;
         EXPECT_EQ(pdfsIn(out).size(), qsizetype(c.files)) << c.name;
     }
@@ -146,6 +264,8 @@ TEST(BatchRun, UsageErrorsAndUnwritableOutputExitTwo)
     QDir().mkpath(in);
     QFile::copy(kSample, in + QStringLiteral("/A.TXT"));
     const QString aFile = in + QStringLiteral("/A.TXT");
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    writeFile(empty + QStringLiteral("/sub/notes.md"), "no data file here");
     const struct
     {
         const char *name;
@@ -166,6 +286,11 @@ TEST(BatchRun, UsageErrorsAndUnwritableOutputExitTwo)
         { "input is a file",
             { QStringLiteral("--batch"), aFile, QStringLiteral("--out"), dir.path() },
             QStringLiteral("monit12: cannot read the folder ") + aFile },
+        { "no data file in the tree",
+            { QStringLiteral("--batch"), empty, QStringLiteral("--out"),
+                dir.filePath(QStringLiteral("out")) },
+            QStringLiteral("monit12: no data file (*.TXT, *.txt) in the folder ") + empty
+                + QStringLiteral(" or below it") },
         { "output under a file",
             { QStringLiteral("--batch"), in, QStringLiteral("--out"),
                 aFile + QStringLiteral("/out") },
@@ -196,14 +321,22 @@ TEST(BatchRun, ParallelWorkersWriteWhatSerialRunsWrite)
     const auto summary = parseCsv(readFile(out + QStringLiteral("/summary.csv")));
     ASSERT_EQ(summary.size(), files.size() + 1);
 
+    const auto json
+        = QJsonDocument::fromJson(readFile(out + QStringLiteral("/summary.json"))).array();
+    ASSERT_EQ(json.size(), qsizetype(files.size()));
+
     for (std::size_t i = 0; i < files.size(); ++i) {
         const QString name = QString::fromStdString(files[i].name);
-        const QString pdf = out + QLatin1Char('/') + name.chopped(4) + QStringLiteral(".pdf");
+        const QString pdf = out + QLatin1Char('/') + pdfOf(name);
         const QStringList &row = summary[i + 1];
-        ASSERT_EQ(row.size(), 10);
+        ASSERT_EQ(row.size(), summary.front().size());
         EXPECT_EQ(row[0], name);
         if (!files[i].expectedError.empty()) {
-            EXPECT_EQ(row[9], QString::fromStdString(files[i].expectedError)) << files[i].name;
+            EXPECT_EQ(cell(summary, i + 1, "error"), QString::fromStdString(files[i].expectedError))
+                << files[i].name;
+            EXPECT_EQ(cell(summary, i + 1, "status"), QStringLiteral("error"));
+            EXPECT_EQ(cell(summary, i + 1, "line"), QString::number(files[i].expectedLine));
+            EXPECT_EQ(cell(summary, i + 1, "positions"), QStringLiteral("10-23"));
             EXPECT_FALSE(QFile::exists(pdf)) << files[i].name;
             continue;
         }
@@ -216,17 +349,38 @@ TEST(BatchRun, ParallelWorkersWriteWhatSerialRunsWrite)
         ASSERT_EQ(expectedPages.size(), 2u);
         EXPECT_TRUE(rasterize(pdf) == expectedPages)
             << files[i].name << " differs from its serial PDF";
-        EXPECT_EQ(row[9], QString()) << files[i].name;
-        // The figures as the --json run prints them, through its own filling of the labels.
-        const ProgramRun json = runMonit12(
+        EXPECT_EQ(cell(summary, i + 1, "error"), QString()) << files[i].name;
+        EXPECT_EQ(cell(summary, i + 1, "output"), pdfOf(name));
+        // The figures as the --json run gives them, through its own reading: the amounts of
+        // the file as numbers, the computed figures as the labels print them.
+        const ProgramRun single_json = runMonit12(
             { QStringLiteral("--json"), QStringLiteral("--data"), in + QLatin1Char('/') + name });
-        const QJsonObject labels
-            = QJsonDocument::fromJson(json.out).object().value(QStringLiteral("labels")).toObject();
-        const char *columns[] = { "QRComunedi", "QRLabel10", "EntrateFinaliNette", "S3Spesefin",
-            "S5SaldoFin", "S9Obiettivo", "S10Dif", "QRPATTO" };
-        for (int column = 0; column < 8; ++column)
-            EXPECT_EQ(row[column + 1], labels.value(QLatin1String(columns[column])).toString())
-                << files[i].name << " " << columns[column];
+        const QJsonObject reference = QJsonDocument::fromJson(single_json.out).object();
+        const QJsonObject labels = reference.value(QStringLiteral("labels")).toObject();
+        const QJsonObject amounts = reference.value(QStringLiteral("amounts")).toObject();
+        const QJsonObject jsonRow = json[qsizetype(i)].toObject();
+        for (qsizetype column = 0; column < summary.front().size(); ++column) {
+            const QString &header = summary.front()[column];
+            if (amounts.contains(header)) {
+                EXPECT_EQ(row[column].toDouble(), amounts.value(header).toDouble())
+                    << files[i].name << " " << header.toStdString();
+                EXPECT_EQ(jsonRow.value(header).toDouble(), amounts.value(header).toDouble());
+            }
+        }
+        const char *figures[][2] = { { "municipality", "QRComunedi" }, { "year", "QRLabel10" },
+            { "TotEntrCorrNette", "TotEntrCorrNette" },
+            { "TotEntrateContoCapi", "TotEntrateContoCapi" }, { "EF N", "EntrateFinaliNette" },
+            { "S1Spesecorr", "S1Spesecorr" }, { "S2TotSpeseConCap", "S2TotSpeseConCap" },
+            { "SF N", "S3Spesefin" }, { "SFIN", "S5SaldoFin" }, { "DIF", "S10Dif" },
+            { "verdict", "QRPATTO" } };
+        for (const auto &[column, label] : figures) {
+            QString printed = labels.value(QLatin1String(label)).toString();
+            if (std::string_view(column) != "municipality" && std::string_view(column) != "year"
+                && std::string_view(column) != "verdict")
+                printed
+                    = printed.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            EXPECT_EQ(cell(summary, i + 1, column), printed) << files[i].name << " " << column;
+        }
     }
 }
 
@@ -281,25 +435,36 @@ TEST(BatchRun, SignalStopsCleanlyAndTheSummaryListsWhatWasDone)
         EXPECT_EQ(batch.exitStatus(), QProcess::NormalExit) << c.signal;
         EXPECT_EQ(batch.exitCode(), c.exitCode);
         const auto summary = parseCsv(readFile(out + QStringLiteral("/summary.csv")));
-        ASSERT_GE(summary.size(), 2u);
-        const int done = int(summary.size()) - 1;
+        // Every file has its row: the ones not done say why.
+        ASSERT_EQ(int(summary.size()), total + 1);
+        int done = 0;
+        while (done < total
+            && cell(summary, std::size_t(done) + 1, "status") == QLatin1String("written"))
+            ++done;
+        EXPECT_GE(done, 1);
         EXPECT_LT(done, total) << "the signal did not stop the run";
-        // Every listed file has its whole PDF, and nothing else is in the folder: no half-written
+        // Every file done has its whole PDF, and nothing else is in the folder: no half-written
         // statement, no temporary file.
-        QStringList expected { QStringLiteral("summary.csv") };
+        QStringList expected { QStringLiteral(".monit12-batch.lock"), QStringLiteral("summary.csv"),
+            QStringLiteral("summary.json") };
+        const auto files = generateDataFiles(total, 0, 3);
         for (std::size_t i = 1; i < summary.size(); ++i) {
-            EXPECT_EQ(summary[i][9], QString()) << summary[i][0].toStdString();
-            const QString pdf = summary[i][0].chopped(4) + QStringLiteral(".pdf");
-            EXPECT_TRUE(wholePdf(out + QLatin1Char('/') + pdf)) << pdf.toStdString();
-            expected << pdf;
+            // Files are sent in name order.
+            EXPECT_EQ(summary[i][0], QString::fromStdString(files[i - 1].name));
+            if (int(i) <= done) {
+                EXPECT_EQ(cell(summary, i, "error"), QString()) << summary[i][0].toStdString();
+                const QString pdf = pdfOf(summary[i][0]);
+                EXPECT_TRUE(wholePdf(out + QLatin1Char('/') + pdf)) << pdf.toStdString();
+                expected << pdf;
+                continue;
+            }
+            EXPECT_EQ(cell(summary, i, "status"), QStringLiteral("interrupted"));
+            EXPECT_EQ(cell(summary, i, "error"),
+                QStringLiteral("Non elaborato: il batch è stato fermato (segnale %1).")
+                    .arg(c.signal));
         }
         expected.sort();
         EXPECT_EQ(entries(out), expected);
-        // Every file sent to a worker is finished, and files are sent in name order.
-        const auto files = generateDataFiles(total, 0, 3);
-        for (int i = 0; i < done; ++i)
-            EXPECT_EQ(
-                summary[std::size_t(i) + 1][0], QString::fromStdString(files[std::size_t(i)].name));
         const QString err = QString::fromUtf8(batch.readAllStandardError());
         EXPECT_TRUE(err.contains(QStringLiteral("stopped by signal %1: %2 files not done\n")
                                      .arg(c.signal)
@@ -333,14 +498,13 @@ TEST(BatchRun, AWorkerThatDiesFailsOnlyItsOwnFile)
     ASSERT_EQ(int(summary.size()), total + 1) << "a replacement worker finishes the batch";
     int crashed = 0;
     for (std::size_t i = 1; i < summary.size(); ++i) {
-        const QString pdf
-            = out + QLatin1Char('/') + summary[i][0].chopped(4) + QStringLiteral(".pdf");
-        if (summary[i][9].isEmpty()) {
+        const QString pdf = out + QLatin1Char('/') + pdfOf(summary[i][0]);
+        if (cell(summary, i, "error").isEmpty()) {
             EXPECT_TRUE(wholePdf(pdf)) << pdf.toStdString();
             continue;
         }
         ++crashed;
-        EXPECT_EQ(summary[i][9],
+        EXPECT_EQ(cell(summary, i, "error"),
             QStringLiteral("Il processo che scriveva il prospetto è terminato in modo "
                            "anomalo (segnale 9)."));
         EXPECT_FALSE(QFile::exists(pdf));
@@ -375,6 +539,6 @@ TEST(BatchRun, MissingFontsFailEveryFileWithTheirMessage)
     const auto summary = parseCsv(readFile(out + QStringLiteral("/summary.csv")));
     ASSERT_EQ(summary.size(), 3u);
     for (std::size_t i = 1; i < summary.size(); ++i)
-        EXPECT_EQ(summary[i][9], error);
+        EXPECT_EQ(cell(summary, i, "error"), error);
     EXPECT_TRUE(pdfsIn(out).isEmpty());
 }

@@ -20,6 +20,7 @@ enum class Event {
     Failed, // the worker holding `file` answers with the error `text`
     Ended, // a worker ends holding `file` (-1: idle) as `text` says; `expect` a replacement
     NotStarted, // a worker could not be started for the reason `text`
+    NotSent, // the file given by Next could not be sent, for the reason `text`
     Stop, // signal `file` arrives; `expect` that it is the first
 };
 
@@ -51,13 +52,35 @@ Step notStarted(const char *reason)
 {
     return { Event::NotStarted, -1, reason };
 }
+Step notSent(int file, const char *reason)
+{
+    return { Event::NotSent, file, reason };
+}
 Step stop(int signal, bool first)
 {
     return { Event::Stop, signal, "", first };
 }
 
-// What a file's outcome is after finish(): "written", its error text, or "" when not recorded.
-constexpr const char *kWritten = "written";
+// What a file's outcome is after finish(): its status and, unless written, its text.
+struct Expected
+{
+    OutcomeStatus status;
+    const char *text = "";
+};
+
+constexpr Expected kWritten { OutcomeStatus::Written };
+Expected error(const char *text)
+{
+    return { OutcomeStatus::Failed, text };
+}
+Expected notAttempted(const char *text)
+{
+    return { OutcomeStatus::NotAttempted, text };
+}
+Expected interrupted(const char *text)
+{
+    return { OutcomeStatus::Interrupted, text };
+}
 
 const char *const kCrash9
     = "Il processo che scriveva il prospetto è terminato in modo anomalo (segnale 9).";
@@ -71,13 +94,22 @@ const char *const kClash = "Il prospetto andrebbe in a.pdf, che è già quello d
 const char *const kNotStarted
     = "Impossibile avviare il processo che scrive i prospetti: Resource temporarily unavailable.";
 const char *const kBadAmount = "'x' is not a valid floating point value.";
+const char *const kNoOutputFolder = "Impossibile creare la cartella /out/A.";
+const char *const kNotAttempted11 = "Non tentato: i processi che scrivono i prospetti sono "
+                                    "terminati in modo anomalo (segnale 11).";
+const char *const kNotAttemptedNoStart
+    = "Non tentato: impossibile avviare il processo che scrive i prospetti: Resource "
+      "temporarily unavailable.";
+const char *const kStopped1 = "Non elaborato: il batch è stato fermato (segnale 1).";
+const char *const kStopped2 = "Non elaborato: il batch è stato fermato (segnale 2).";
+const char *const kStopped15 = "Non elaborato: il batch è stato fermato (segnale 15).";
 
 struct ScheduleRow
 {
     std::string name;
-    std::vector<const char *> clashes; // one per file, "" for none
+    std::vector<const char *> refusals; // one per file, "" for none
     std::vector<Step> steps;
-    std::vector<const char *> outcomes; // after finish(), one per file
+    std::vector<Expected> outcomes; // after finish(), one per file
     int stoppedBy = 0;
     std::vector<int> recordOrder = {}; // the files in the order they were recorded
 };
@@ -89,12 +121,12 @@ class BatchScheduleTable : public testing::TestWithParam<ScheduleRow>
 TEST_P(BatchScheduleTable, EventsGiveTheseOutcomes)
 {
     const ScheduleRow &row = GetParam();
-    std::vector<QString> clashes;
-    for (const char *clash : row.clashes)
-        clashes.push_back(QString::fromUtf8(clash));
+    std::vector<QString> refusals;
+    for (const char *refusal : row.refusals)
+        refusals.push_back(QString::fromUtf8(refusal));
     std::vector<int> order;
     BatchSchedule schedule(
-        clashes, [&](std::size_t file, const BatchOutcome &) { order.push_back(int(file)); });
+        refusals, [&](std::size_t file, const BatchOutcome &) { order.push_back(int(file)); });
 
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
         const Step &step = row.steps[i];
@@ -107,7 +139,7 @@ TEST_P(BatchScheduleTable, EventsGiveTheseOutcomes)
             break;
         case Event::Written: {
             BatchOutcome outcome;
-            outcome.written = true;
+            outcome.status = OutcomeStatus::Written;
             schedule.answered(*file, outcome);
             break;
         }
@@ -120,6 +152,9 @@ TEST_P(BatchScheduleTable, EventsGiveTheseOutcomes)
         case Event::NotStarted:
             schedule.workerNotStarted(text);
             break;
+        case Event::NotSent:
+            schedule.notSent(*file, text);
+            break;
         case Event::Stop:
             EXPECT_EQ(schedule.stop(step.file), step.expect);
             break;
@@ -129,29 +164,25 @@ TEST_P(BatchScheduleTable, EventsGiveTheseOutcomes)
 
     ASSERT_EQ(schedule.outcomes().size(), row.outcomes.size());
     int written = 0;
-    int recorded = 0;
+    int failed = 0;
+    int notAttemptedCount = 0;
     for (std::size_t i = 0; i < row.outcomes.size(); ++i) {
         const auto &outcome = schedule.outcomes()[i];
-        const QString expected = QString::fromUtf8(row.outcomes[i]);
+        const Expected &expected = row.outcomes[i];
         SCOPED_TRACE("file " + std::to_string(i));
-        if (expected.isEmpty()) {
-            EXPECT_FALSE(outcome.has_value());
-            continue;
-        }
+        // After finish() every file has its outcome: nothing is left out of the summary.
         ASSERT_TRUE(outcome.has_value());
-        ++recorded;
-        if (expected == QLatin1String(kWritten)) {
-            EXPECT_TRUE(outcome->written);
-            ++written;
-        } else {
-            EXPECT_FALSE(outcome->written);
-            EXPECT_EQ(outcome->error, expected);
-        }
+        EXPECT_EQ(outcome->status, expected.status);
+        EXPECT_EQ(outcome->error, QString::fromUtf8(expected.text));
+        written += expected.status == OutcomeStatus::Written;
+        failed += expected.status == OutcomeStatus::Failed;
+        notAttemptedCount += expected.status == OutcomeStatus::NotAttempted;
     }
-    EXPECT_EQ(schedule.done(), recorded);
+    EXPECT_EQ(schedule.done(), written + failed);
     EXPECT_EQ(schedule.written(), written);
-    EXPECT_EQ(schedule.failed(), recorded - written);
-    EXPECT_EQ(schedule.notDone(), int(row.outcomes.size()) - recorded);
+    EXPECT_EQ(schedule.failed(), failed);
+    EXPECT_EQ(schedule.notAttempted(), notAttemptedCount);
+    EXPECT_EQ(schedule.notDone(), int(row.outcomes.size()) - written - failed);
     EXPECT_EQ(schedule.stoppedBy(), row.stoppedBy);
     if (!row.recordOrder.empty()) {
         EXPECT_EQ(order, row.recordOrder);
@@ -164,18 +195,22 @@ const ScheduleRow kScheduleRows[] = {
         { kWritten, kWritten, kWritten }, 0, { 1, 0, 2 } },
     { "AFailedAnswerFailsOnlyItsFile", { "", "" },
         { next(0), failed(0, kBadAmount), next(1), written(1), next(-1) },
-        { kBadAmount, kWritten } },
-    // The clashing file is recorded when passed over, before the file sent in its place.
-    { "AClashIsRecordedWithoutBeingSent", { "", kClash, "" },
-        { next(0), written(0), next(2), written(2), next(-1) }, { kWritten, kClash, kWritten }, 0,
-        { 0, 1, 2 } },
-    { "ClashesAtTheEndAreRecordedWhenAWorkerAsks", { "", kClash, kClash },
-        { next(0), written(0), next(-1) }, { kWritten, kClash, kClash } },
+        { error(kBadAmount), kWritten } },
+    // The refused file is recorded when passed over, before the file sent in its place.
+    { "ARefusalIsRecordedWithoutBeingSent", { "", kClash, "" },
+        { next(0), written(0), next(2), written(2), next(-1) },
+        { kWritten, error(kClash), kWritten }, 0, { 0, 1, 2 } },
+    { "RefusalsAtTheEndAreRecordedWhenAWorkerAsks", { "", kClash, kClash },
+        { next(0), written(0), next(-1) }, { kWritten, error(kClash), error(kClash) } },
+    // A file that cannot be sent is an error of its own, not a worker's death.
+    { "AFileNotSentFailsAndTheWorkerTakesTheNext", { "", "" },
+        { next(0), notSent(0, kNoOutputFolder), next(1), written(1), next(-1) },
+        { error(kNoOutputFolder), kWritten } },
     { "ADeadWorkerFailsItsFileWithHowItEnded", { "", "" },
         { next(0), ended(0, "segnale 9", true), next(1), written(1), next(-1) },
-        { kCrash9, kWritten } },
+        { error(kCrash9), kWritten } },
     { "AWorkerThatEndsWithoutAnsweringFailsItsFile", { "", "" },
-        { next(0), ended(0, "", true), next(1), written(1) }, { kNoAnswer, kWritten } },
+        { next(0), ended(0, "", true), next(1), written(1) }, { error(kNoAnswer), kWritten } },
     { "AnIdleWorkerThatEndsNormallyIsNoCrash", { "", "" },
         { next(0), written(0), next(1), written(1), next(-1), ended(-1, "", false) },
         { kWritten, kWritten } },
@@ -185,31 +220,36 @@ const ScheduleRow kScheduleRows[] = {
         { kWritten, kWritten } },
     { "NoReplacementWhenNothingIsLeftToSend", { "", "" },
         { next(0), next(1), ended(1, "segnale 9", false), written(0), next(-1) },
-        { kWritten, kCrash9 } },
-    { "ThreeDeathsInARowFailTheFilesLeft", { "", "", "", "", "" },
+        { kWritten, error(kCrash9) } },
+    // Only the files the dead workers held crashed; the others were never tried.
+    { "ThreeDeathsInARowLeaveTheRestNotAttempted", { "", "", "", "", "" },
         { next(0), ended(0, "segnale 9", true), next(1), ended(1, "segnale 9", true), next(2),
             ended(2, "segnale 11", false) },
-        { kCrash9, kCrash9, kCrash11, kCrash11, kCrash11 } },
-    { "TheFilesLeftKeepTheirClashes", { "", "", kClash },
+        { error(kCrash9), error(kCrash9), error(kCrash11), notAttempted(kNotAttempted11),
+            notAttempted(kNotAttempted11) } },
+    { "TheFilesLeftKeepTheirRefusals", { "", "", kClash },
         { next(0), ended(0, "segnale 9", true), ended(-1, "segnale 9", true),
             ended(-1, "segnale 11", false) },
-        { kCrash9, kCrash11, kClash } },
+        { error(kCrash9), notAttempted(kNotAttempted11), error(kClash) } },
     { "AnAnswerBreaksTheRowOfDeaths", { "", "", "", "", "" },
         { next(0), ended(0, "segnale 9", true), next(1), ended(1, "segnale 9", true), next(2),
             written(2), next(3), ended(3, "segnale 9", true), next(4), written(4) },
-        { kCrash9, kCrash9, kWritten, kCrash9, kWritten } },
-    { "NoWorkerStartedFailsEveryFileButTheClashes", { "", kClash, "" },
-        { notStarted("Resource temporarily unavailable") }, { kNotStarted, kClash, kNotStarted } },
+        { error(kCrash9), error(kCrash9), kWritten, error(kCrash9), kWritten } },
+    { "NoWorkerStartedLeavesEveryFileNotAttemptedButTheRefusals", { "", kClash, "" },
+        { notStarted("Resource temporarily unavailable") },
+        { notAttempted(kNotAttemptedNoStart), error(kClash), notAttempted(kNotAttemptedNoStart) } },
     { "AStopBeginsNoNewFileAndFinishesTheFilesBegun", { "", "", "", "" },
         { next(0), next(1), stop(2, true), next(-1), written(1), written(0), next(-1) },
-        { kWritten, kWritten, "", "" }, 2 },
+        { kWritten, kWritten, interrupted(kStopped2), interrupted(kStopped2) }, 2 },
     { "TheFirstSignalIsTheOneKept", { "", "" },
-        { next(0), stop(15, true), stop(2, false), written(0) }, { kWritten, "" }, 15 },
-    { "AfterAStopClashesStayUnrecorded", { "", kClash, "" },
-        { next(0), stop(1, true), written(0), next(-1) }, { kWritten, "", "" }, 1 },
+        { next(0), stop(15, true), stop(2, false), written(0) },
+        { kWritten, interrupted(kStopped15) }, 15 },
+    { "AfterAStopRefusalsAreInterruptedToo", { "", kClash, "" },
+        { next(0), stop(1, true), written(0), next(-1) },
+        { kWritten, interrupted(kStopped1), interrupted(kStopped1) }, 1 },
     { "AWorkerThatDiesAfterAStopIsNotReplaced", { "", "", "" },
         { next(0), next(1), stop(15, true), ended(0, "segnale 9", false), written(1) },
-        { kCrash9, kWritten, "" }, 15 },
+        { error(kCrash9), kWritten, interrupted(kStopped15) }, 15 },
     { "NoFilesNothingToDo", {}, { next(-1) }, {} },
 };
 

@@ -1,6 +1,6 @@
 #include "data/data_error.h"
 #include "data/data_fields.h"
-#include "data/kestravo_file.h"
+#include "data/data_file_lines.h"
 
 #include "data_file_text.h"
 #include "temp_dir.h"
@@ -23,6 +23,12 @@ using test::Header;
 using test::joinLines;
 using test::TempDir;
 
+// A line of code page 1252 bytes as the characters the fields are cut from.
+std::u32string chars(std::string_view bytes)
+{
+    return cp1252Characters(bytes);
+}
+
 struct CutCase
 {
     const char *name;
@@ -39,7 +45,7 @@ class CutField : public testing::TestWithParam<CutCase>
 TEST_P(CutField, ByPositionCountedFromOne)
 {
     const CutCase &c = GetParam();
-    EXPECT_EQ(cutField(c.line, c.position, c.length), c.field);
+    EXPECT_EQ(cutField(chars(c.line), c.position, c.length), chars(c.field));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CutField,
@@ -63,7 +69,7 @@ class TrimControls : public testing::TestWithParam<TrimCase>
 
 TEST_P(TrimControls, RemovesCodes32AndBelowAtBothEnds)
 {
-    EXPECT_EQ(trimControls(GetParam().text), GetParam().trimmed);
+    EXPECT_EQ(trimControls(chars(GetParam().text)), chars(GetParam().trimmed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TrimControls,
@@ -133,7 +139,7 @@ class ConvertAmount : public testing::TestWithParam<AmountCase>
 TEST_P(ConvertAmount, ConvertsTheFieldAndDividesBy100)
 {
     const AmountCase &c = GetParam();
-    EXPECT_EQ(convertAmount(c.line, 10, c.separator), c.euros);
+    EXPECT_EQ(convertAmount(chars(c.line), 10, c.separator), c.euros);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ConvertAmount,
@@ -165,7 +171,7 @@ TEST_P(ConvertAmountFails, WithTheFieldsCharactersInTheMessage)
 {
     const RejectedCase &c = GetParam();
     try {
-        convertAmount(c.line, 10, c.separator);
+        convertAmount(chars(c.line), 10, c.separator);
         FAIL() << "converted";
     } catch (const ConversionError &error) {
         EXPECT_EQ(error.what(), c.message);
@@ -178,8 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Fields, ConvertAmountFails,
             "'              ' is not a valid floating point value" },
         RejectedCase { "DecimalPointUnderComma", amountLine(field14("12.5")), ',',
             "'          12.5' is not a valid floating point value" },
+        // Control characters are shown, so that the message quotes the whole field.
         RejectedCase { "Tab", amountLine("\t        12345"), ',',
-            "'\t        12345' is not a valid floating point value" },
+            "'\\x09        12345' is not a valid floating point value" },
+        RejectedCase { "NulInTheField", amountLine("     12\0" "345.  "s), ',',
+            "'     12\\x00345.  ' is not a valid floating point value" },
+        RejectedCase { "CarriageReturnAndDelete", amountLine("   \x7f  12\r" "34567"), ',',
+            "'   \\x7F  12\\x0D34567' is not a valid floating point value" },
         RejectedCase { "InnerBlank", amountLine("      1234 567"), ',',
             "'      1234 567' is not a valid floating point value" },
         RejectedCase { "ThousandsSeparator", amountLine("     1.234.567"), ',',
@@ -202,8 +213,8 @@ TEST(Header, TakesEveryField)
     h.dataDal = " 1/1/2012 ";
     h.dataAl = "31/12/2012";
     MonitoringData data;
-    takeHeaderName(h.line(), data);
-    takeHeaderRest(h.line(), data, ',');
+    takeHeaderName(chars(h.line()), data);
+    takeHeaderRest(chars(h.line()), data, ',');
     EXPECT_EQ(data.NomeComune, "CASTEL SAN PIETRO € CITTÀ");
     EXPECT_EQ(data.Importi[0], 1234567.89L);
     EXPECT_EQ(data.Obiettivo, -500.0L);
@@ -217,7 +228,7 @@ TEST(Header, KeepsTheBlanksOfTheYear)
     Header h;
     h.anno = "12  ";
     MonitoringData data;
-    takeHeaderRest(h.line(), data, ',');
+    takeHeaderRest(chars(h.line()), data, ',');
     EXPECT_EQ(data.Anno, "12  ");
 }
 
@@ -226,7 +237,7 @@ TEST(Header, NameOfBlanksIsEmpty)
     Header h;
     h.nomeComune = std::string(100, ' ');
     MonitoringData data;
-    takeHeaderName(h.line(), data);
+    takeHeaderName(chars(h.line()), data);
     EXPECT_EQ(data.NomeComune, "");
 }
 
@@ -236,7 +247,7 @@ TEST(Header, PeriodIsFreeTextTrimmed)
     h.dataDal = "\tgennaio \0"s;
     h.dataAl = "  dicembre";
     MonitoringData data;
-    takeHeaderRest(h.line(), data, ',');
+    takeHeaderRest(chars(h.line()), data, ',');
     EXPECT_EQ(data.DataDal, "gennaio");
     EXPECT_EQ(data.DataAl, "dicembre");
 }
@@ -244,7 +255,7 @@ TEST(Header, PeriodIsFreeTextTrimmed)
 // The fields before a failing conversion are taken, the ones after it are not.
 TEST(Header, OfOnly125CharactersFailsAtTheObjective)
 {
-    const std::string line = Header().line().substr(0, 125);
+    const std::u32string line = chars(Header().line().substr(0, 125));
     MonitoringData data;
     takeHeaderName(line, data);
     try {
@@ -266,8 +277,8 @@ TEST(Header, BadE1StopsBeforeTheObjective)
     Header h;
     h.e1 = field14("12 3");
     MonitoringData data;
-    takeHeaderName(h.line(), data);
-    EXPECT_THROW(takeHeaderRest(h.line(), data, ','), ConversionError);
+    takeHeaderName(chars(h.line()), data);
+    EXPECT_THROW(takeHeaderRest(chars(h.line()), data, ','), ConversionError);
     EXPECT_EQ(data.NomeComune, "COMUNE DI PROVA");
     EXPECT_EQ(data.Obiettivo, 0.0L);
     EXPECT_EQ(data.Anno, "");
@@ -276,9 +287,9 @@ TEST(Header, BadE1StopsBeforeTheObjective)
 TEST(Header, ShortLineGivesShortTexts)
 {
     MonitoringData data;
-    takeHeaderName(std::string(24, '#') + "ROMA", data);
+    takeHeaderName(chars(std::string(24, '#') + "ROMA"), data);
     EXPECT_EQ(data.NomeComune, "ROMA");
-    takeHeaderName("", data);
+    takeHeaderName(U"", data);
     EXPECT_EQ(data.NomeComune, "");
 }
 
@@ -300,12 +311,11 @@ long double lineValue(int line)
 MonitoringData readFile(const std::string &path)
 {
     MonitoringData data;
-    KestravoFile file(path);
-    const std::string header = file.readLine();
-    takeHeaderName(header, data);
-    takeHeaderRest(header, data, ',');
-    readAmountLines(file, data, ',');
-    file.close();
+    DataFileLines lines(path);
+    takeHeaderName(lines.line(1), data);
+    takeHeaderRest(lines.line(1), data, ',');
+    readAmountLines(lines, data, ',');
+    lines.close();
     return data;
 }
 
@@ -361,10 +371,9 @@ TEST_P(AmountLinesFail, AtTheLineThatDoesNotConvertKeepingEarlierSlots)
     const std::string path = dir.write("KESTRAVO.TXT", joinLines(lines));
 
     MonitoringData data;
-    KestravoFile file(path);
-    const std::string header = file.readLine();
-    takeHeaderName(header, data);
-    takeHeaderRest(header, data, ',');
+    DataFileLines file(path);
+    takeHeaderName(file.line(1), data);
+    takeHeaderRest(file.line(1), data, ',');
     try {
         readAmountLines(file, data, ',');
         FAIL() << "no conversion error";

@@ -1,5 +1,6 @@
 #include "data/data_error.h"
 #include "data/data_fields.h"
+#include "data/data_file_lines.h"
 #include "data/kestravo_file.h"
 
 #include "temp_dir.h"
@@ -83,6 +84,22 @@ TEST(KestravoFile, ReadsA50MegabyteLineWhole)
     EXPECT_EQ(first.size(), length);
     EXPECT_EQ(std::count(first.begin(), first.end(), 'x'), std::ptrdiff_t(length));
     EXPECT_EQ(file.readLine(), "next");
+}
+
+// The reader holds no more of a line than it is asked for; carriage returns do not count.
+TEST(KestravoFile, KeepsOnlyTheBytesAskedForAndPassesTheRest)
+{
+    TempDir dir;
+    const std::string path = dir.write("KESTRAVO.TXT",
+        "ab\rcdef\r\n" + std::string(3'000'000, 'x') + "\nshort\nlast");
+    KestravoFile file(path);
+    EXPECT_EQ(file.readLine(4), "abcd");
+    EXPECT_EQ(file.readLine(92), std::string(92, 'x'));
+    EXPECT_FALSE(file.atEnd());
+    EXPECT_EQ(file.readLine(92), "short");
+    EXPECT_EQ(file.readLine(0), "");
+    EXPECT_TRUE(file.atEnd());
+    EXPECT_EQ(file.readLine(92), "");
 }
 
 TEST(KestravoFile, ReadingPastTheEndKeepsGivingEmptyLines)
@@ -307,10 +324,9 @@ TEST(KestravoFile, ClosedOnEveryPath)
     const std::size_t before = openDescriptors();
 
     try {
-        KestravoFile file(bad);
-        file.readLine();
+        DataFileLines lines(bad);
         MonitoringData data;
-        readAmountLines(file, data, ',');
+        readAmountLines(lines, data, ',');
         FAIL() << "no conversion error";
     } catch (const ConversionError &) {
     }

@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the data file reader, the line splitting and the number grammar.
 // Oracles: nothing crashes or reads out of bounds, the file reader and the in-memory
 // splitting agree with a plain reference split, the grammar does not depend on which
-// byte is the decimal separator, a reading is complete exactly when it has no error, and an
-// amount as a number is the printed amount read back.
+// byte is the decimal separator, a reading is complete exactly when it has no error and the
+// check of the same file finds no problem, and an amount as a number is the printed amount
+// read back.
 #include "data/cents_rounding.h"
 #include "data/data_fields.h"
+#include "data/data_file_check.h"
 #include "data/data_file_reading.h"
 #include "data/kestravo_file.h"
 #include "data/line_scan.h"
@@ -105,12 +107,20 @@ void checkNumber(std::string_view text)
     }
 }
 
+// The check collects its problems through the statement's reading code: it finds none
+// exactly when that reading is complete, and its first problem is the reading's error.
 void readWholeFile(const std::string &path, char decimalSeparator)
 {
-    const DataFileReading reading = readDataFile(path, decimalSeparator);
+    const DataFileCheck check = checkDataFile(path, decimalSeparator);
+    const DataFileReading &reading = check.reading;
     if (reading.complete() != reading.error.empty())
         std::abort();
     if (reading.complete() && reading.data.RettificaNetta != reading.data.S(19))
+        std::abort();
+    if (check.problems.empty() != reading.complete())
+        std::abort();
+    if (!check.problems.empty() && check.problems.front().kind != DataProblem::Kind::MissingLines
+        && check.problems.front().message != reading.error)
         std::abort();
 }
 
@@ -147,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::remove(tempPath().c_str());
 
     for (std::size_t i = 0; i < std::min(expected.size(), kLinesCompared); ++i) {
-        checkNumber(cutField(expected[i], 10, 14));
+        checkNumber(expected[i].size() > 9 ? std::string_view(expected[i]).substr(9, 14) : "");
         checkNumber(std::string_view(expected[i]).substr(0, 64));
     }
     return 0;

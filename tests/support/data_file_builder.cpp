@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QList>
 
+#include <iconv.h>
+
 #include <stdexcept>
+#include <string>
 
 namespace monit12::test {
 
@@ -55,6 +58,25 @@ QByteArray sampleFileBytes()
     if (!sample.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read examples/KESTRAVO.TXT");
     return sample.readAll();
+}
+
+QByteArray recodedFromCp1252(const QByteArray &bytes, const char *encoding)
+{
+    iconv_t cd = iconv_open(encoding, "CP1252");
+    if (cd == iconv_t(-1))
+        throw std::runtime_error(std::string("no converter to ") + encoding);
+    QByteArray in = bytes;
+    QByteArray out(bytes.size() * 4 + 16, '\0');
+    char *inPtr = in.data();
+    char *outPtr = out.data();
+    std::size_t inLeft = std::size_t(in.size());
+    std::size_t outLeft = std::size_t(out.size());
+    const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == std::size_t(-1))
+        throw std::runtime_error(std::string("cannot recode to ") + encoding);
+    out.resize(out.size() - qsizetype(outLeft));
+    return out;
 }
 
 } // namespace monit12::test

@@ -30,4 +30,8 @@ QByteArray withAmountField(const QByteArray &file, int line, const QByteArray &f
 // examples/KESTRAVO.TXT.
 QByteArray sampleFileBytes();
 
+// Code page 1252 bytes recoded by the system's converter (iconv) to `encoding`, such as
+// "UTF-8" or "UTF-16LE", as an editor would save them; no byte order mark is added.
+QByteArray recodedFromCp1252(const QByteArray &bytes, const char *encoding);
+
 } // namespace monit12::test

@@ -1,0 +1,67 @@
+#include "app/batch/summary_amounts.h"
+
+#include "data/figures.h"
+#include "data/plain_amount.h"
+
+namespace monit12 {
+
+namespace {
+
+constexpr int kLinesPerSide = 19;
+
+using Figure = long double (*)(const MonitoringData &);
+
+struct ComputedFigure
+{
+    const char *column;
+    Figure figure;
+};
+
+const ComputedFigure kComputedFigures[] = {
+    { "TotEntrCorrNette", totEntrCorrNette },
+    { "TotEntrateContoCapi", totEntrateContoCapi },
+    { "EF N", entrateFinaliNette },
+    { "S1Spesecorr", s1Spesecorr },
+    { "S2TotSpeseConCap", s2TotSpeseConCap },
+    { "SF N", s3Spesefin },
+    { "SFIN", s5SaldoFin },
+    { "DIF", s10Dif },
+};
+
+QString plain(long double amount)
+{
+    return QString::fromStdString(plainAmountText(amount));
+}
+
+} // namespace
+
+const std::vector<QString> &summaryAmountColumns()
+{
+    static const std::vector<QString> columns = [] {
+        std::vector<QString> names;
+        for (int k = 1; k <= kLinesPerSide; ++k)
+            names.push_back(QStringLiteral("E%1").arg(k));
+        for (int k = 1; k <= kLinesPerSide; ++k)
+            names.push_back(QStringLiteral("S%1").arg(k));
+        names.push_back(QStringLiteral("OB"));
+        for (const ComputedFigure &computed : kComputedFigures)
+            names.push_back(QString::fromLatin1(computed.column));
+        return names;
+    }();
+    return columns;
+}
+
+std::vector<QString> summaryAmounts(const MonitoringData &data)
+{
+    std::vector<QString> amounts;
+    for (int k = 1; k <= kLinesPerSide; ++k)
+        amounts.push_back(plain(data.E(k)));
+    for (int k = 1; k <= kLinesPerSide; ++k)
+        amounts.push_back(plain(data.S(k)));
+    amounts.push_back(plain(data.Obiettivo));
+    for (const ComputedFigure &computed : kComputedFigures)
+        amounts.push_back(plain(computed.figure(data)));
+    return amounts;
+}
+
+} // namespace monit12

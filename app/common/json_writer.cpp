@@ -1,0 +1,329 @@
+#include "app/common/json_writer.h"
+
+#include <stdexcept>
+
+namespace monit12 {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The code point starting at `at`, advancing past it; an ill-formed sequence (overlong,
+// surrogate, beyond U+10FFFF, cut short) yields U+FFFD and advances by one byte.
+char32_t nextCodePoint(std::string_view utf8, std::size_t &at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    int length = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+        least = 0x10000;
+    }
+    if (length == 0 || at + std::size_t(length) > utf8.size()) {
+        ++at;
+        return kReplacement;
+    }
+    for (int i = 1; i < length; ++i) {
+        const unsigned char next = byte(at + std::size_t(i));
+        if ((next & 0xC0) != 0x80) {
+            ++at;
+            return kReplacement;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++at;
+        return kReplacement;
+    }
+    at += std::size_t(length);
+    return c;
+}
+
+void appendEscaped(std::string &out, char32_t c)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+    case '"':
+        out += "\\\"";
+        return;
+    case '\\':
+        out += "\\\\";
+        return;
+    case '\b':
+        out += "\\b";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    default:
+        break;
+    }
+    // Controls must be escaped; the two line separators are, so the text is also valid JavaScript.
+    if (c < 0x20 || c == 0x2028 || c == 0x2029) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(c >> shift) & 0xF];
+        return;
+    }
+    appendUtf8(out, c);
+}
+
+} // namespace
+
+bool isJsonNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && text[i] == '-')
+        ++i;
+    if (i < n && text[i] == '0') {
+        ++i;
+    } else if (i < n && isDigit(text[i])) {
+        while (i < n && isDigit(text[i]))
+            ++i;
+    } else {
+        return false;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        if (i == n || !isDigit(text[i]))
+            return false;
+        while (i < n && isDigit(text[i]))
+            ++i;
+    }
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (i == n || !isDigit(text[i]))
+            return false;
+        while (i < n && isDigit(text[i]))
+            ++i;
+    }
+    return i == n;
+}
+
+JsonWriter::JsonWriter(int indent)
+    : m_indent(indent)
+{
+}
+
+void JsonWriter::newLine()
+{
+    if (m_indent <= 0)
+        return;
+    m_text += '\n';
+    m_text.append(m_levels.size() * std::size_t(m_indent), ' ');
+}
+
+void JsonWriter::beforeValue()
+{
+    if (m_done)
+        throw std::logic_error("JSON: a second top-level value");
+    if (m_levels.empty())
+        return;
+    Level &level = m_levels.back();
+    if (level.object) {
+        if (!level.keyWritten)
+            throw std::logic_error("JSON: a member without a key");
+        level.keyWritten = false;
+        return;
+    }
+    if (!level.empty)
+        m_text += ',';
+    level.empty = false;
+    newLine();
+}
+
+void JsonWriter::beforeKey()
+{
+    if (m_levels.empty() || !m_levels.back().object || m_levels.back().keyWritten)
+        throw std::logic_error("JSON: a key outside an object or after another key");
+    Level &level = m_levels.back();
+    if (!level.empty)
+        m_text += ',';
+    level.empty = false;
+    level.keyWritten = true;
+    newLine();
+}
+
+JsonWriter &JsonWriter::beginObject()
+{
+    beforeValue();
+    m_text += '{';
+    m_levels.push_back({ true });
+    return *this;
+}
+
+JsonWriter &JsonWriter::beginArray()
+{
+    beforeValue();
+    m_text += '[';
+    m_levels.push_back({ false });
+    return *this;
+}
+
+void JsonWriter::close(bool object)
+{
+    if (m_levels.empty() || m_levels.back().object != object || m_levels.back().keyWritten)
+        throw std::logic_error("JSON: closing what is not open");
+    const bool empty = m_levels.back().empty;
+    m_levels.pop_back();
+    if (!empty)
+        newLine();
+    m_text += object ? '}' : ']';
+    m_done = m_levels.empty();
+}
+
+JsonWriter &JsonWriter::endObject()
+{
+    close(true);
+    return *this;
+}
+
+JsonWriter &JsonWriter::endArray()
+{
+    close(false);
+    return *this;
+}
+
+void JsonWriter::appendString(std::string_view utf8)
+{
+    m_text += '"';
+    for (std::size_t at = 0; at < utf8.size();)
+        appendEscaped(m_text, nextCodePoint(utf8, at));
+    m_text += '"';
+}
+
+JsonWriter &JsonWriter::key(std::string_view utf8)
+{
+    beforeKey();
+    appendString(utf8);
+    m_text += m_indent > 0 ? ": " : ":";
+    return *this;
+}
+
+JsonWriter &JsonWriter::key(const QString &text)
+{
+    return key(std::string_view(text.toUtf8().toStdString()));
+}
+
+JsonWriter &JsonWriter::string(std::string_view utf8)
+{
+    beforeValue();
+    appendString(utf8);
+    m_done = m_levels.empty();
+    return *this;
+}
+
+JsonWriter &JsonWriter::string(const QString &text)
+{
+    // Pairs of surrogates become one code point; a lone surrogate becomes U+FFFD here, before
+    // any conversion could turn it into something else.
+    std::string utf8;
+    utf8.reserve(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
+            ++i;
+        } else if (QChar::isSurrogate(unit)) {
+            c = kReplacement;
+        }
+        appendUtf8(utf8, c);
+    }
+    return string(std::string_view(utf8));
+}
+
+JsonWriter &JsonWriter::boolean(bool value)
+{
+    beforeValue();
+    m_text += value ? "true" : "false";
+    m_done = m_levels.empty();
+    return *this;
+}
+
+JsonWriter &JsonWriter::integer(long long value)
+{
+    beforeValue();
+    m_text += std::to_string(value);
+    m_done = m_levels.empty();
+    return *this;
+}
+
+JsonWriter &JsonWriter::null()
+{
+    beforeValue();
+    m_text += "null";
+    m_done = m_levels.empty();
+    return *this;
+}
+
+JsonWriter &JsonWriter::number(std::string_view decimalText)
+{
+    if (!isJsonNumber(decimalText))
+        throw std::invalid_argument("JSON: not a number: " + std::string(decimalText));
+    beforeValue();
+    m_text += decimalText;
+    m_done = m_levels.empty();
+    return *this;
+}
+
+std::string JsonWriter::finish() const
+{
+    if (!m_done)
+        throw std::logic_error("JSON: the value is not complete");
+    return m_text + '\n';
+}
+
+} // namespace monit12

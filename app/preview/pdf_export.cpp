@@ -1,0 +1,26 @@
+#include "app/preview/pdf_export.h"
+
+#include "statement/statement_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace monit12 {
+
+QString proposedPdfPath(const QString &dataFile, const QString &municipality, const QString &year)
+{
+    QString name = (municipality + QLatin1Char(' ') + year).simplified();
+    for (QChar &c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('-');
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name = QStringLiteral("prospetto");
+    return QFileInfo(dataFile).absoluteDir().filePath(name + QStringLiteral(".pdf"));
+}
+
+void exportStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path)
+{
+    writeStatementPdf(document, title, path);
+}
+
+} // namespace monit12

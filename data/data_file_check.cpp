@@ -1,0 +1,133 @@
+#include "data/data_file_check.h"
+
+#include "data/characters.h"
+#include "data/data_error.h"
+#include "data/data_fields.h"
+#include "data/data_file_lines.h"
+
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace monit12 {
+
+namespace {
+
+DataProblem missingLines(int from)
+{
+    DataProblem problem;
+    problem.kind = DataProblem::Kind::MissingLines;
+    problem.line = from;
+    problem.lastLine = kDataLines;
+    problem.first = kAmountPosition;
+    problem.last = kAmountPosition + kAmountLength - 1;
+    problem.message = from == 1 ? "Il file è vuoto: mancano tutte le 38 righe"
+                                : "Mancano le righe da " + std::to_string(from) + " a "
+            + std::to_string(kDataLines) + ": il file finisce alla riga "
+            + std::to_string(from - 1);
+    return problem;
+}
+
+// Collects each failing amount once (line 38's field is converted twice) and the file's
+// missing lines as one problem.
+class FailureCollector
+{
+public:
+    FailureCollector(const DataFileLines &lines, std::vector<DataProblem> &problems)
+        : m_lines(lines)
+        , m_problems(problems)
+    {
+    }
+
+    void operator()(const AmountFailure &failure)
+    {
+        if (!m_lines.exists(failure.line)) {
+            if (!*m_missingReported)
+                m_problems.push_back(missingLines(failure.line));
+            *m_missingReported = true;
+            return;
+        }
+        if (!m_seen->insert({ failure.line, failure.position }).second)
+            return;
+        DataProblem problem;
+    problem.kind = DataProblem::Kind::Amount;
+        problem.line = problem.lastLine = failure.line;
+        problem.first = failure.position;
+        problem.last = failure.position + kAmountLength - 1;
+        problem.found = utf8Text(failure.found);
+        problem.message = ConversionError(failure.found).what();
+        m_problems.push_back(std::move(problem));
+    }
+
+private:
+    const DataFileLines &m_lines;
+    std::vector<DataProblem> &m_problems;
+    // Shared by the copies std::function makes.
+    std::shared_ptr<std::set<std::pair<int, std::size_t>>> m_seen
+        = std::make_shared<std::set<std::pair<int, std::size_t>>>();
+    std::shared_ptr<bool> m_missingReported = std::make_shared<bool>(false);
+};
+
+DataProblem fileProblem(const std::string &message, int line = 0)
+{
+    DataProblem problem;
+    problem.kind = DataProblem::Kind::File;
+    problem.line = problem.lastLine = line;
+    problem.message = message;
+    return problem;
+}
+
+} // namespace
+
+const char *problemKindId(DataProblem::Kind kind)
+{
+    switch (kind) {
+    case DataProblem::Kind::Encoding:
+        return "encoding";
+    case DataProblem::Kind::Amount:
+        return "amount";
+    case DataProblem::Kind::MissingLines:
+        return "missing-lines";
+    case DataProblem::Kind::File:
+        break;
+    }
+    return "file";
+}
+
+DataFileCheck checkDataFile(const std::string &path, char decimalSeparator)
+{
+    DataFileCheck check;
+    check.reading = readDataFile(path, decimalSeparator);
+    std::optional<DataFileLines> lines;
+    try {
+        lines.emplace(path);
+    } catch (const EncodingError &error) {
+        DataProblem problem;
+    problem.kind = DataProblem::Kind::Encoding;
+        problem.line = problem.lastLine = error.line();
+        problem.first = problem.last = error.position();
+        problem.message = error.what();
+        check.problems.push_back(std::move(problem));
+        return check;
+    } catch (const DataFileError &error) {
+        check.problems.push_back(fileProblem(error.what()));
+        return check;
+    }
+    check.encoding = lines->encoding();
+    try {
+        check.linesBeyond38 = lines->countLinesBeyond();
+    } catch (const InOutError &) {
+        // Those lines are never read: a failure to count them is no problem of the statement.
+    }
+    DataFileReading collecting;
+    try {
+        readFields(*lines, collecting, decimalSeparator, FailureCollector(*lines, check.problems));
+    } catch (const InOutError &error) {
+        // A line that could not be read ends the check there, as it ends the reading.
+        const int line = collecting.stage >= ReadingStage::LinesRead ? 0 : lines->unreadLine();
+        check.problems.push_back(fileProblem(error.what(), line));
+    }
+    return check;
+}
+
+} // namespace monit12

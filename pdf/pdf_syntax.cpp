@@ -1,0 +1,184 @@
+#include "pdf/pdf_syntax.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <stdexcept>
+
+namespace monit12::pdf {
+
+void appendNumber(std::string &out, double value, int decimals)
+{
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        throw std::runtime_error("number out of range");
+    char *dot = std::find(buffer, end, '.');
+    if (dot != end) {
+        while (end > dot && (end[-1] == '0' || end[-1] == '.')) {
+            const bool wasDot = end[-1] == '.';
+            --end;
+            if (wasDot)
+                break;
+        }
+    }
+    std::string_view text(buffer, std::size_t(end - buffer));
+    if (text == "-0")
+        text = "0";
+    out += text;
+}
+
+std::string number(double value, int decimals)
+{
+    std::string out;
+    appendNumber(out, value, decimals);
+    return out;
+}
+
+std::string hexString(std::string_view bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2 + 2);
+    out += '<';
+    for (const char c : bytes) {
+        out += kDigits[(unsigned char)c >> 4];
+        out += kDigits[(unsigned char)c & 15];
+    }
+    out += '>';
+    return out;
+}
+
+std::string textString(std::u16string_view text)
+{
+    bool ascii = true;
+    for (const char16_t c : text)
+        ascii = ascii && c >= 0x20 && c < 0x7F;
+    if (ascii) {
+        std::string out = "(";
+        for (const char16_t c : text) {
+            if (c == '(' || c == ')' || c == '\\')
+                out += '\\';
+            out += char(c);
+        }
+        return out + ')';
+    }
+    std::string bytes = "\xFE\xFF";
+    for (const char16_t c : text) {
+        bytes += char(c >> 8);
+        bytes += char(c & 0xFF);
+    }
+    return hexString(bytes);
+}
+
+std::string utf8FromUtf16(std::u16string_view utf16)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t code = utf16[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00
+            && utf16[i + 1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        } else if (code >= 0xD800 && code < 0xE000) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string deflate(std::string_view bytes, int level)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+            reinterpret_cast<const Bytef *>(bytes.data()), uLong(bytes.size()), level)
+        != Z_OK)
+        throw std::runtime_error("zlib compression failed");
+    out.resize(size);
+    return out;
+}
+
+ObjectWriter::ObjectWriter()
+    : m_offsets(1, 0)
+{
+    // A binary comment right after the header tells transfer tools the file is binary.
+    m_out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+}
+
+int ObjectWriter::reserve()
+{
+    m_offsets.push_back(0);
+    return int(m_offsets.size() - 1);
+}
+
+void ObjectWriter::write(int object, std::string_view body)
+{
+    m_offsets.at(std::size_t(object)) = m_out.size();
+    m_out += std::to_string(object);
+    m_out += " 0 obj\n";
+    m_out += body;
+    m_out += "\nendobj\n";
+}
+
+void ObjectWriter::writeStream(int object, std::string_view dictionaryEntries, std::string_view bytes)
+{
+    std::string body = "<<";
+    body += dictionaryEntries;
+    body += " /Length ";
+    body += std::to_string(bytes.size());
+    body += ">>\nstream\n";
+    body += bytes;
+    body += "\nendstream";
+    write(object, body);
+}
+
+void ObjectWriter::writeCompressedStream(int object, std::string_view dictionaryEntries, std::string_view bytes, int level)
+{
+    std::string entries(dictionaryEntries);
+    entries += " /Filter /FlateDecode";
+    writeStream(object, entries, deflate(bytes, level));
+}
+
+std::string ObjectWriter::finish(std::string_view trailerEntries)
+{
+    const std::size_t xref = m_out.size();
+    std::string out = std::move(m_out);
+    out += "xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n";
+    char entry[32];
+    for (std::size_t i = 1; i < m_offsets.size(); ++i) {
+        if (m_offsets[i] == 0)
+            throw std::logic_error("PDF object " + std::to_string(i) + " reserved but not written");
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", m_offsets[i]);
+        out.append(entry, 20);
+    }
+    out += "trailer\n<</Size " + std::to_string(m_offsets.size());
+    out += trailerEntries;
+    out += ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+std::string reference(int object)
+{
+    return std::to_string(object) + " 0 R";
+}
+
+} // namespace monit12::pdf

@@ -1,0 +1,26 @@
+// What a sheet says, in the order a reader takes it: headings, paragraphs, and the table of
+// revenue or expenditure lines with a row per line (code, description, basis, amount). The
+// layout knows each text line's role but not its row; rows are found from where the lines
+// stand: a code, its basis and its amount share a baseline within a couple of millimetres, and
+// a description of several lines is centred on its row.
+#pragma once
+
+#include "statement/laid_out_document.h"
+
+#include <string>
+#include <vector>
+
+namespace monit12::pdf {
+
+struct StructureElement
+{
+    std::string type; // a standard structure type: H1, H2, P, Table, TR, TD
+    std::vector<int> markedContent; // IDs on the element's page, in reading order
+    std::vector<StructureElement> children;
+};
+
+// `markedContent` gives, per element of the sheet, the ID its text got in the page's content
+// (-1 for rectangles, bars and text that is not shown).
+std::vector<StructureElement> sheetStructure(const LaidOutSheet &sheet, const std::vector<int> &markedContent);
+
+} // namespace monit12::pdf
