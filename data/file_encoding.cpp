@@ -153,7 +153,7 @@ DataFileEncoding detectEncoding(
     const std::string_view line1 = lines.empty() ? std::string_view() : lines[0];
     if (looksLikeUtf16(line1))
         throw EncodingError(
-            "Il file è in UTF-16: va salvato in UTF-8 o in Windows-1252 (ANSI)", 1, 1);
+            "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in Windows-1252", 1, 1);
     if (line1.starts_with(kUtf8Bom)) {
         std::vector<std::string> body = lines;
         body[0].erase(0, kUtf8Bom.size());

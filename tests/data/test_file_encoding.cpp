@@ -103,7 +103,7 @@ TEST_P(EncodingRefused, WithAMessageNamingTheProblem)
     EXPECT_EQ(reading.data.NomeComune, "");
 }
 
-const std::string kUtf16 = "Il file è in UTF-16: va salvato in UTF-8 o in Windows-1252 (ANSI)";
+const std::string kUtf16 = "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in Windows-1252";
 
 INSTANTIATE_TEST_SUITE_P(Files, EncodingRefused,
     testing::Values(
