@@ -102,8 +102,7 @@ void takeHeaderName(std::u32string_view line, MonitoringData &data)
 void takeHeaderRest(std::u32string_view line, MonitoringData &data, char decimalSeparator,
     const AmountFailures &onFailure)
 {
-    data.Importi[kRevenueBase]
-        = takeAmount(line, 1, kAmountPosition, decimalSeparator, onFailure);
+    data.Importi[kRevenueBase] = takeAmount(line, 1, kAmountPosition, decimalSeparator, onFailure);
     data.Obiettivo = takeAmount(line, 1, kObjectivePosition, decimalSeparator, onFailure);
     data.DataDal = textField(line, 148, 10);
     data.DataAl = textField(line, 159, 10);
@@ -120,8 +119,8 @@ void readAmountLines(const DataFileLines &lines, MonitoringData &data, char deci
     for (int i = 0; i < kExpenditureLines; ++i, ++number)
         data.Importi[kExpenditureBase + i]
             = takeAmount(lines.line(number), number, kAmountPosition, decimalSeparator, onFailure);
-    data.RettificaNetta
-        = takeAmount(lines.line(kDataLines), kDataLines, kAmountPosition, decimalSeparator, onFailure);
+    data.RettificaNetta = takeAmount(
+        lines.line(kDataLines), kDataLines, kAmountPosition, decimalSeparator, onFailure);
 }
 
 } // namespace monit12

@@ -21,10 +21,10 @@ DataProblem missingLines(int from)
     problem.lastLine = kDataLines;
     problem.first = kAmountPosition;
     problem.last = kAmountPosition + kAmountLength - 1;
-    problem.message = from == 1 ? "Il file è vuoto: mancano tutte le 38 righe"
-                                : "Mancano le righe da " + std::to_string(from) + " a "
-            + std::to_string(kDataLines) + ": il file finisce alla riga "
-            + std::to_string(from - 1);
+    problem.message = from == 1
+        ? "Il file è vuoto: mancano tutte le 38 righe"
+        : "Mancano le righe da " + std::to_string(from) + " a " + std::to_string(kDataLines)
+            + ": il file finisce alla riga " + std::to_string(from - 1);
     return problem;
 }
 
@@ -50,7 +50,7 @@ public:
         if (!m_seen->insert({ failure.line, failure.position }).second)
             return;
         DataProblem problem;
-    problem.kind = DataProblem::Kind::Amount;
+        problem.kind = DataProblem::Kind::Amount;
         problem.line = problem.lastLine = failure.line;
         problem.first = failure.position;
         problem.last = failure.position + kAmountLength - 1;
@@ -103,7 +103,7 @@ DataFileCheck checkDataFile(const std::string &path, char decimalSeparator)
         lines.emplace(path);
     } catch (const EncodingError &error) {
         DataProblem problem;
-    problem.kind = DataProblem::Kind::Encoding;
+        problem.kind = DataProblem::Kind::Encoding;
         problem.line = problem.lastLine = error.line();
         problem.first = problem.last = error.position();
         problem.message = error.what();

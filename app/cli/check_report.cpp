@@ -42,7 +42,8 @@ QString message(const DataProblem &problem)
 
 } // namespace
 
-QString checkReportText(const QString &file, const DataFileCheck &check, const Separators &separators)
+QString checkReportText(
+    const QString &file, const DataFileCheck &check, const Separators &separators)
 {
     QString text = QStringLiteral("File: %1\n").arg(file);
     text += QStringLiteral("Codifica: %1\n")
@@ -53,7 +54,8 @@ QString checkReportText(const QString &file, const DataFileCheck &check, const S
     else if (*check.linesBeyond38 == 0)
         text += QStringLiteral("Righe oltre la 38: nessuna\n");
     else
-        text += QStringLiteral("Righe oltre la 38: %1 (non vengono lette)\n").arg(*check.linesBeyond38);
+        text += QStringLiteral("Righe oltre la 38: %1 (non vengono lette)\n")
+                    .arg(*check.linesBeyond38);
     if (check.problems.empty())
         text += QStringLiteral("Problemi: nessuno\n");
     else
@@ -69,7 +71,8 @@ QString checkReportText(const QString &file, const DataFileCheck &check, const S
         text += QStringLiteral("  %1 %2\n")
                     .arg(QString::fromLatin1(name).leftJustified(5),
                         QString::fromStdString(formatAmount(value, separators)).rightJustified(22));
-    text += QStringLiteral("  %1\n").arg(QString::fromLatin1(verdictCaption(s10Dif(check.reading.data))));
+    text += QStringLiteral("  %1\n").arg(
+        QString::fromLatin1(verdictCaption(s10Dif(check.reading.data))));
     return text;
 }
 
@@ -93,13 +96,13 @@ std::string checkReportJson(const QString &file, const DataFileCheck &check)
     for (const DataProblem &problem : check.problems) {
         json.beginObject();
         json.key("kind").string(problemKindId(problem.kind));
-        for (const auto &[key, value] : { std::pair { "line", problem.line },
-                 std::pair { "last_line", problem.lastLine } }) {
+        for (const auto &[key, value] :
+            { std::pair { "line", problem.line }, std::pair { "last_line", problem.lastLine } }) {
             json.key(key);
             value > 0 ? json.integer(value) : json.null();
         }
-        for (const auto &[key, value] : { std::pair { "first", problem.first },
-                 std::pair { "last", problem.last } }) {
+        for (const auto &[key, value] :
+            { std::pair { "first", problem.first }, std::pair { "last", problem.last } }) {
             json.key(key);
             value > 0 ? json.integer((long long)value) : json.null();
         }

@@ -2,14 +2,11 @@
 // standard error, as a user would from a shell.
 #include "tests/data/table_rows.h"
 #include "tests/support/data_file_builder.h"
+#include "tests/support/program_run.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,36 +17,12 @@ namespace {
 
 using test::PrintTo;
 
-struct ProcessResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ProcessResult = test::ProgramRun;
 
-// Runs in a folder holding `contents` as KESTRAVO.TXT (none when null), with no runtime
-// folder in the environment, as under a root shell or a service.
 ProcessResult run(const QByteArray &contents, const QStringList &arguments,
     const QString &locale = QStringLiteral("it_IT.UTF-8"))
 {
-    QTemporaryDir dir;
-    if (!contents.isNull()) {
-        QFile f(dir.filePath("KESTRAVO.TXT"));
-        f.open(QIODevice::WriteOnly);
-        f.write(contents);
-    }
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("LC_NUMERIC");
-    env.remove("LANG");
-    env.remove("XDG_RUNTIME_DIR");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("LC_ALL", locale);
-    p.setProcessEnvironment(env);
-    p.start(MONIT12_BINARY, arguments);
-    p.waitForFinished(60000);
-    return { p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError() };
+    return test::runInDataFolder(MONIT12_BINARY, contents, arguments, locale);
 }
 
 QByteArray sample()
@@ -104,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, CheckRun,
             "Codifica: Windows-1252\n"
             "Righe oltre la 38: 2 (non vengono lette)\n"
             "Problemi: 2\n"
-            "  riga 5, posizioni 10-23: '  12\\x0934      \\x00' is not a valid floating point value.\n"
+            "  riga 5, posizioni 10-23: '  12\\x0934      \\x00' is not a valid floating point "
+            "value.\n"
             "  riga 30, posizioni 10-23: '     1.234,56 ' is not a valid floating point value.\n"
             "Il prospetto sarebbe incompleto.\n" },
         CheckRow { "Utf16", "\xFF\xFE" + test::recodedFromCp1252(sample(), "UTF-16LE"), 1,
@@ -155,7 +129,8 @@ TEST(CheckRun, AsJsonForPrograms)
 
     const ProcessResult good = run(sample(), { "--json", "--check" }, QStringLiteral("C"));
     EXPECT_EQ(good.exitCode, 0);
-    const QJsonObject figures = QJsonDocument::fromJson(good.out).object().value("figures").toObject();
+    const QJsonObject figures
+        = QJsonDocument::fromJson(good.out).object().value("figures").toObject();
     EXPECT_TRUE(good.out.contains("\"DIF\": 968341.53,")) << good.out.toStdString();
     EXPECT_EQ(figures.value("verdict").toString(), QStringLiteral("Patto rispettato"));
 }
@@ -181,8 +156,8 @@ TEST_P(CommandLineRun, LeavesStandardErrorEmptyOnSuccess)
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineRun,
     testing::Values(QuietRow { "Json", { "--json" } }, QuietRow { "Pdf", { "--pdf", "out.pdf" } },
-        QuietRow { "Png", { "--png", "sheets", "--dpi", "30" } }, QuietRow { "Check", { "--check" } },
-        QuietRow { "CheckJson", { "--check", "--json" } }),
+        QuietRow { "Png", { "--png", "sheets", "--dpi", "30" } },
+        QuietRow { "Check", { "--check" } }, QuietRow { "CheckJson", { "--check", "--json" } }),
     test::rowName<QuietRow>);
 
 } // namespace

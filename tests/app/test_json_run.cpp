@@ -1,6 +1,7 @@
 // Runs the built program with --json on small data files, as a user would from a shell.
 #include "tests/data/table_rows.h"
 #include "tests/support/data_file_builder.h"
+#include "tests/support/program_run.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QDir>
@@ -34,32 +35,12 @@ QByteArray dataFile(const test::Cents &cents, const QByteArray &name = "COMUNE D
     return test::dataFileBytes({ cents, name, year, from, to });
 }
 
-struct ProcessResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ProcessResult = test::ProgramRun;
 
 ProcessResult runJson(
     const QByteArray &contents, const QString &locale, const QStringList &extra = {})
 {
-    QTemporaryDir dir;
-    if (!contents.isNull()) {
-        QFile f(dir.filePath("KESTRAVO.TXT"));
-        f.open(QIODevice::WriteOnly);
-        f.write(contents);
-    }
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("LC_NUMERIC");
-    env.remove("LANG");
-    env.insert("LC_ALL", locale);
-    p.setProcessEnvironment(env);
-    p.start(MONIT12_BINARY, QStringList { "--json" } + extra);
-    p.waitForFinished(30000);
-    return { p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError() };
+    return test::runInDataFolder(MONIT12_BINARY, contents, QStringList { "--json" } + extra, locale);
 }
 
 QJsonObject labelsOf(const ProcessResult &run)
