@@ -10,6 +10,14 @@ namespace monit12 {
 namespace {
 
 constexpr int kRevenueLinesAfterHeader = 18; // E2..E19
+constexpr std::size_t kDataAlPosition = 159;
+constexpr std::size_t kDataAlLength = 10;
+
+// The lines are kept only as far as these fields reach: the last one of the header, the
+// amount on the other lines.
+static_assert(kDataAlPosition + kDataAlLength - 1 == kHeaderCharacters);
+static_assert(kObjectivePosition + kAmountLength - 1 < kHeaderCharacters);
+static_assert(kAmountPosition + kAmountLength - 1 == kAmountLineCharacters);
 constexpr int kExpenditureLines = 19; // S1..S19
 
 // A byte that no number holds, for a character the code page has no byte for.
@@ -105,7 +113,7 @@ void takeHeaderRest(std::u32string_view line, MonitoringData &data, char decimal
     data.Importi[kRevenueBase] = takeAmount(line, 1, kAmountPosition, decimalSeparator, onFailure);
     data.Obiettivo = takeAmount(line, 1, kObjectivePosition, decimalSeparator, onFailure);
     data.DataDal = textField(line, 148, 10);
-    data.DataAl = textField(line, 159, 10);
+    data.DataAl = textField(line, kDataAlPosition, kDataAlLength);
     data.Anno = utf8Text(cutField(line, 126, 4));
 }
 

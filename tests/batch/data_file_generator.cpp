@@ -174,7 +174,10 @@ std::string spoil(Random &random, std::vector<std::string> &lines, int kind)
             text.replace(9, 14, "       1\t00000");
         else
             text[(first + last) / 2] = '\t';
-        return "'" + text.substr(9, 14) + "' is not a valid floating point value.";
+        // The message shows the tab as \x09.
+        std::string shown = text.substr(9, 14);
+        shown.replace(shown.find('\t'), 1, "\\x09");
+        return "'" + shown + "' is not a valid floating point value.";
     }
     default: // cut short: the first missing line has an empty field
         lines.resize(line);
