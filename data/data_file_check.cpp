@@ -5,7 +5,6 @@
 #include "data/data_fields.h"
 #include "data/data_file_lines.h"
 
-#include <memory>
 #include <set>
 #include <utility>
 
@@ -39,15 +38,15 @@ public:
     {
     }
 
-    void operator()(const AmountFailure &failure)
+    void add(const AmountFailure &failure)
     {
         if (!m_lines.exists(failure.line)) {
-            if (!*m_missingReported)
+            if (!m_missingReported)
                 m_problems.push_back(missingLines(failure.line));
-            *m_missingReported = true;
+            m_missingReported = true;
             return;
         }
-        if (!m_seen->insert({ failure.line, failure.position }).second)
+        if (!m_seen.insert({ failure.line, failure.position }).second)
             return;
         DataProblem problem;
         problem.kind = DataProblem::Kind::Amount;
@@ -62,10 +61,8 @@ public:
 private:
     const DataFileLines &m_lines;
     std::vector<DataProblem> &m_problems;
-    // Shared by the copies std::function makes.
-    std::shared_ptr<std::set<std::pair<int, std::size_t>>> m_seen
-        = std::make_shared<std::set<std::pair<int, std::size_t>>>();
-    std::shared_ptr<bool> m_missingReported = std::make_shared<bool>(false);
+    std::set<std::pair<int, std::size_t>> m_seen;
+    bool m_missingReported = false;
 };
 
 DataProblem fileProblem(const std::string &message, int line = 0)
@@ -120,8 +117,10 @@ DataFileCheck checkDataFile(const std::string &path, char decimalSeparator)
         // Those lines are never read: a failure to count them is no problem of the statement.
     }
     DataFileReading collecting;
+    FailureCollector collector(*lines, check.problems);
     try {
-        readFields(*lines, collecting, decimalSeparator, FailureCollector(*lines, check.problems));
+        readFields(*lines, collecting, decimalSeparator,
+            [&collector](const AmountFailure &failure) { collector.add(failure); });
     } catch (const InOutError &error) {
         // A line that could not be read ends the check there, as it ends the reading.
         const int line = collecting.stage >= ReadingStage::LinesRead ? 0 : lines->unreadLine();
