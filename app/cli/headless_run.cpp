@@ -2,6 +2,7 @@
 
 #include "app/cli/json_statement.h"
 #include "app/common/message_texts.h"
+#include "app/common/qt_messages.h"
 #include "app/common/run_error.h"
 #include "data/kestravo_file.h"
 #include "data/regional_settings.h"
@@ -32,6 +33,7 @@ int runExport(int argc, char *argv[], const CommandLine &line, const Separators 
     // A run that opens no window needs no display, unless the user chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    dropQtWarnings();
     usePrivateFontConfig();
     QGuiApplication application(argc, argv);
     const FontBook fonts;
