@@ -1,6 +1,7 @@
 // monit12: the monitoring statement of the 2012 domestic stability pact, from KESTRAVO.TXT.
 #include "app/batch/batch_run.h"
 #include "app/batch/batch_worker.h"
+#include "app/cli/check_run.h"
 #include "app/cli/headless_run.h"
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
@@ -31,7 +32,9 @@ int main(int argc, char *argv[])
     }
     switch (line.mode) {
     case RunMode::Desktop:
-        return runDesktop(argc, argv, title);
+        return runDesktop(argc, argv, title, line);
+    case RunMode::Check:
+        return runCheck(line);
     case RunMode::Help:
         std::fputs(qPrintable(usageText(title)), stdout);
         return 0;

@@ -10,6 +10,14 @@ namespace monit12 {
 namespace {
 
 constexpr int kRevenueLinesAfterHeader = 18; // E2..E19
+constexpr std::size_t kDataAlPosition = 159;
+constexpr std::size_t kDataAlLength = 10;
+
+// The lines are kept only as far as these fields reach: the last one of the header, the
+// amount on the other lines.
+static_assert(kDataAlPosition + kDataAlLength - 1 == kHeaderCharacters);
+static_assert(kObjectivePosition + kAmountLength - 1 < kHeaderCharacters);
+static_assert(kAmountPosition + kAmountLength - 1 == kAmountLineCharacters);
 constexpr int kExpenditureLines = 19; // S1..S19
 
 // A byte that no number holds, for a character the code page has no byte for.
@@ -102,11 +110,10 @@ void takeHeaderName(std::u32string_view line, MonitoringData &data)
 void takeHeaderRest(std::u32string_view line, MonitoringData &data, char decimalSeparator,
     const AmountFailures &onFailure)
 {
-    data.Importi[kRevenueBase]
-        = takeAmount(line, 1, kAmountPosition, decimalSeparator, onFailure);
+    data.Importi[kRevenueBase] = takeAmount(line, 1, kAmountPosition, decimalSeparator, onFailure);
     data.Obiettivo = takeAmount(line, 1, kObjectivePosition, decimalSeparator, onFailure);
     data.DataDal = textField(line, 148, 10);
-    data.DataAl = textField(line, 159, 10);
+    data.DataAl = textField(line, kDataAlPosition, kDataAlLength);
     data.Anno = utf8Text(cutField(line, 126, 4));
 }
 
@@ -120,8 +127,8 @@ void readAmountLines(const DataFileLines &lines, MonitoringData &data, char deci
     for (int i = 0; i < kExpenditureLines; ++i, ++number)
         data.Importi[kExpenditureBase + i]
             = takeAmount(lines.line(number), number, kAmountPosition, decimalSeparator, onFailure);
-    data.RettificaNetta
-        = takeAmount(lines.line(kDataLines), kDataLines, kAmountPosition, decimalSeparator, onFailure);
+    data.RettificaNetta = takeAmount(
+        lines.line(kDataLines), kDataLines, kAmountPosition, decimalSeparator, onFailure);
 }
 
 } // namespace monit12

@@ -56,8 +56,8 @@ inline constexpr std::size_t kAmountPosition = 10;
 inline constexpr std::size_t kAmountLength = 14;
 inline constexpr std::size_t kObjectivePosition = 133;
 
-// Header line, in the order of the file's definition: NomeComune, E1, Obiettivo, DataDal, DataAl, Anno.
-// Split in two so that the caller can write the name before the amounts are converted.
+// Header line, in the order of the file's definition: NomeComune, E1, Obiettivo, DataDal, DataAl,
+// Anno. Split in two so that the caller can write the name before the amounts are converted.
 void takeHeaderName(std::u32string_view line, MonitoringData &data);
 void takeHeaderRest(std::u32string_view line, MonitoringData &data, char decimalSeparator,
     const AmountFailures &onFailure = throwConversionError);

@@ -5,7 +5,6 @@
 #include "data/data_fields.h"
 #include "data/data_file_lines.h"
 
-#include <memory>
 #include <set>
 #include <utility>
 
@@ -21,10 +20,10 @@ DataProblem missingLines(int from)
     problem.lastLine = kDataLines;
     problem.first = kAmountPosition;
     problem.last = kAmountPosition + kAmountLength - 1;
-    problem.message = from == 1 ? "Il file è vuoto: mancano tutte le 38 righe"
-                                : "Mancano le righe da " + std::to_string(from) + " a "
-            + std::to_string(kDataLines) + ": il file finisce alla riga "
-            + std::to_string(from - 1);
+    problem.message = from == 1
+        ? "Il file è vuoto: mancano tutte le 38 righe"
+        : "Mancano le righe da " + std::to_string(from) + " a " + std::to_string(kDataLines)
+            + ": il file finisce alla riga " + std::to_string(from - 1);
     return problem;
 }
 
@@ -39,18 +38,18 @@ public:
     {
     }
 
-    void operator()(const AmountFailure &failure)
+    void add(const AmountFailure &failure)
     {
         if (!m_lines.exists(failure.line)) {
-            if (!*m_missingReported)
+            if (!m_missingReported)
                 m_problems.push_back(missingLines(failure.line));
-            *m_missingReported = true;
+            m_missingReported = true;
             return;
         }
-        if (!m_seen->insert({ failure.line, failure.position }).second)
+        if (!m_seen.insert({ failure.line, failure.position }).second)
             return;
         DataProblem problem;
-    problem.kind = DataProblem::Kind::Amount;
+        problem.kind = DataProblem::Kind::Amount;
         problem.line = problem.lastLine = failure.line;
         problem.first = failure.position;
         problem.last = failure.position + kAmountLength - 1;
@@ -62,10 +61,8 @@ public:
 private:
     const DataFileLines &m_lines;
     std::vector<DataProblem> &m_problems;
-    // Shared by the copies std::function makes.
-    std::shared_ptr<std::set<std::pair<int, std::size_t>>> m_seen
-        = std::make_shared<std::set<std::pair<int, std::size_t>>>();
-    std::shared_ptr<bool> m_missingReported = std::make_shared<bool>(false);
+    std::set<std::pair<int, std::size_t>> m_seen;
+    bool m_missingReported = false;
 };
 
 DataProblem fileProblem(const std::string &message, int line = 0)
@@ -103,7 +100,7 @@ DataFileCheck checkDataFile(const std::string &path, char decimalSeparator)
         lines.emplace(path);
     } catch (const EncodingError &error) {
         DataProblem problem;
-    problem.kind = DataProblem::Kind::Encoding;
+        problem.kind = DataProblem::Kind::Encoding;
         problem.line = problem.lastLine = error.line();
         problem.first = problem.last = error.position();
         problem.message = error.what();
@@ -120,8 +117,10 @@ DataFileCheck checkDataFile(const std::string &path, char decimalSeparator)
         // Those lines are never read: a failure to count them is no problem of the statement.
     }
     DataFileReading collecting;
+    FailureCollector collector(*lines, check.problems);
     try {
-        readFields(*lines, collecting, decimalSeparator, FailureCollector(*lines, check.problems));
+        readFields(*lines, collecting, decimalSeparator,
+            [&collector](const AmountFailure &failure) { collector.add(failure); });
     } catch (const InOutError &error) {
         // A line that could not be read ends the check there, as it ends the reading.
         const int line = collecting.stage >= ReadingStage::LinesRead ? 0 : lines->unreadLine();

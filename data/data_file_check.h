@@ -37,7 +37,8 @@ struct DataFileCheck
     DataFileReading reading; // the statement's own reading: complete or not, and its figures
     std::optional<DataFileEncoding> encoding; // nothing when the file fits none or cannot be opened
     std::vector<DataProblem> problems; // in file order; empty exactly when the reading is complete
-    std::optional<long long> linesBeyond38; // lines never read; nothing when they could not be counted
+    std::optional<long long>
+        linesBeyond38; // lines never read; nothing when they could not be counted
 };
 
 DataFileCheck checkDataFile(const std::string &path, char decimalSeparator);

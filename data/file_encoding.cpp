@@ -1,5 +1,6 @@
 #include "data/file_encoding.h"
 
+#include "data/characters.h"
 #include "data/cp1252.h"
 #include "data/data_error.h"
 
@@ -9,50 +10,6 @@
 namespace monit12 {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-struct Utf8Step
-{
-    char32_t codePoint = kReplacement;
-    std::size_t length = 1; // bytes taken
-    bool valid = false;
-};
-
-// One UTF-8 sequence at the start of `bytes`: shortest form, no surrogates, at most U+10FFFF.
-Utf8Step decodeUtf8(std::string_view bytes)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return { lead, 1, true };
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-        least = 0x10000;
-    }
-    if (length == 0 || length > bytes.size())
-        return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return {};
-        c = (c << 6) | (byte(i) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return {};
-    return { c, length, true };
-}
 
 bool undefinedInCp1252(unsigned char byte)
 {
@@ -80,7 +37,8 @@ struct Utf8Survey
     std::optional<Place> invalid;
 };
 
-Utf8Survey surveyUtf8(const std::vector<std::string> &lines, const std::vector<std::size_t> &characters)
+Utf8Survey surveyUtf8(
+    const std::vector<std::string> &lines, const std::vector<std::size_t> &characters)
 {
     Utf8Survey survey;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -88,7 +46,8 @@ Utf8Survey surveyUtf8(const std::vector<std::string> &lines, const std::vector<s
         for (std::size_t position = 1; position <= characters[i] && !rest.empty(); ++position) {
             const Utf8Step step = decodeUtf8(rest);
             if (!step.valid && !survey.invalid)
-                survey.invalid = Place { int(i + 1), position, static_cast<unsigned char>(rest[0]) };
+                survey.invalid
+                    = Place { int(i + 1), position, static_cast<unsigned char>(rest[0]) };
             survey.multiByte = survey.multiByte || (step.valid && step.length > 1);
             rest.remove_prefix(step.length);
         }
@@ -123,28 +82,14 @@ std::string placeText(const Place &place)
 
 const char *encodingName(DataFileEncoding encoding)
 {
-    switch (encoding) {
-    case DataFileEncoding::Utf8:
-        return "UTF-8";
-    case DataFileEncoding::Utf8WithBom:
-        return "UTF-8 con BOM";
-    case DataFileEncoding::Cp1252:
-        break;
-    }
-    return "Windows-1252";
+    constexpr const char *kNames[] = { "Windows-1252", "UTF-8", "UTF-8 con BOM" };
+    return kNames[static_cast<int>(encoding)];
 }
 
 const char *encodingId(DataFileEncoding encoding)
 {
-    switch (encoding) {
-    case DataFileEncoding::Utf8:
-        return "utf-8";
-    case DataFileEncoding::Utf8WithBom:
-        return "utf-8-bom";
-    case DataFileEncoding::Cp1252:
-        break;
-    }
-    return "windows-1252";
+    constexpr const char *kIds[] = { "windows-1252", "utf-8", "utf-8-bom" };
+    return kIds[static_cast<int>(encoding)];
 }
 
 DataFileEncoding detectEncoding(
@@ -152,8 +97,9 @@ DataFileEncoding detectEncoding(
 {
     const std::string_view line1 = lines.empty() ? std::string_view() : lines[0];
     if (looksLikeUtf16(line1))
-        throw EncodingError(
-            "Il file è in UTF-16: va salvato in UTF-8 o in Windows-1252 (ANSI)", 1, 1);
+        throw EncodingError("Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 "
+                            "o in Windows-1252",
+            1, 1);
     if (line1.starts_with(kUtf8Bom)) {
         std::vector<std::string> body = lines;
         body[0].erase(0, kUtf8Bom.size());

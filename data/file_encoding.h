@@ -30,7 +30,8 @@ DataFileEncoding detectEncoding(
 
 // The line's first `characters` characters as code points (a byte order mark is not removed
 // here). UTF-8 that does not decode gives U+FFFD per byte.
-std::u32string decodeLine(std::string_view bytes, DataFileEncoding encoding, std::size_t characters);
+std::u32string decodeLine(
+    std::string_view bytes, DataFileEncoding encoding, std::size_t characters);
 
 // Bytes worth keeping of a line of which the program reads `characters` characters: a UTF-8
 // character takes up to four bytes.

@@ -17,7 +17,6 @@ struct LineScan
 // bytes; the bytes beyond are passed over, so a line takes no more memory than the program
 // reads of it, however long it is. A line ends at LF; every carriage return is left out,
 // whether it precedes the LF or stands alone.
-LineScan scanLine(std::string_view chunk, std::string &line,
-    std::size_t keep = std::string::npos);
+LineScan scanLine(std::string_view chunk, std::string &line, std::size_t keep = std::string::npos);
 
 } // namespace monit12

@@ -2,6 +2,7 @@
 
 #include "app/cli/json_statement.h"
 #include "app/common/message_texts.h"
+#include "app/common/qt_messages.h"
 #include "app/common/run_error.h"
 #include "data/kestravo_file.h"
 #include "data/regional_settings.h"
@@ -28,6 +29,7 @@ int runJson(const CommandLine &line, const Separators &separators)
 // The statement is laid out from the font files alone; only Qt's writers need QtGui.
 int runExport(int argc, char *argv[], const CommandLine &line, const Separators &separators)
 {
+    dropQtWarnings();
     const FontFileMetrics metrics;
     TFStampa form(metrics, line.dataFile, separators,
         { [&] { throw RunError(missingFileMessage(line.dataFile)); },

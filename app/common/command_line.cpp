@@ -3,6 +3,7 @@
 #include "app/common/run_error.h"
 
 #include <optional>
+#include <utility>
 
 namespace monit12 {
 
@@ -18,6 +19,7 @@ struct ModeOption
 constexpr ModeOption kModes[] = {
     {"--json", RunMode::Json, false},   {"--pdf", RunMode::Pdf, true},
     {"--png", RunMode::Png, true},      {"--batch", RunMode::Batch, true},
+    {"--check", RunMode::Check, false},
     {"--batch-worker", RunMode::BatchWorker, false},
     {"--help", RunMode::Help, false},   {"-h", RunMode::Help, false},
     {"--version", RunMode::Version, false},
@@ -43,8 +45,25 @@ CommandLine parseCommandLine(const QStringList &arguments)
     bool dataGiven = false;
     bool outGiven = false;
     bool jobsGiven = false;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
+        // An argument of its own is the data file; after "--" every argument is one.
+        if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            if (dataGiven)
+                throw UsageError(QStringLiteral("only one data file may be given: %1").arg(arg));
+            line.dataFile = arg;
+            dataGiven = true;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == QLatin1String("--choose")) {
+            line.chooseFile = true;
+            continue;
+        }
         auto value = [&]() -> std::optional<QString> {
             if (i + 1 >= arguments.size())
                 return std::nullopt;
@@ -54,6 +73,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             const auto file = value();
             if (!file || file->isEmpty())
                 throw UsageError(QStringLiteral("--data needs a file name"));
+            if (dataGiven)
+                throw UsageError(QStringLiteral("only one data file may be given: %1").arg(*file));
             line.dataFile = *file;
             dataGiven = true;
             continue;
@@ -97,9 +118,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 mode = &m;
         if (!mode)
             throw UsageError(QStringLiteral("unknown option: %1").arg(arg));
-        if (modeGiven)
-            throw UsageError(
-                QStringLiteral("only one of --json, --pdf, --png, --batch may be given"));
+        // --check --json: the check's report for programs.
+        const bool checkWithJson = modeGiven
+            && ((line.mode == RunMode::Check && mode->mode == RunMode::Json)
+                || (line.mode == RunMode::Json && mode->mode == RunMode::Check));
+        if (modeGiven && !checkWithJson)
+            throw UsageError(QStringLiteral(
+                "only one of --json, --pdf, --png, --check, --batch may be given"));
+        if (checkWithJson) {
+            line.mode = RunMode::Check;
+            line.checkJson = true;
+            continue;
+        }
         modeGiven = true;
         line.mode = mode->mode;
         if (mode->takesValue) {
@@ -120,7 +150,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
         throw UsageError(QStringLiteral("--jobs goes with --batch"));
     if (dataGiven && isBatch(line.mode))
         throw UsageError(
-            QStringLiteral("--batch reads every data file of its folder: no --data"));
+            QStringLiteral("--batch reads every data file of its folder: no --data or FILE"));
+    if (line.chooseFile && line.mode != RunMode::Desktop)
+        throw UsageError(QStringLiteral("--choose goes with the desktop program only"));
+    line.dataFileGiven = dataGiven;
     if (line.mode == RunMode::Batch && !outGiven)
         throw UsageError(QStringLiteral("--batch needs --out OUT_DIR"));
     return line;
@@ -128,20 +161,53 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString usageText(const QString &programName)
 {
-    return QStringLiteral(
-               "Usage: %1                     show the statement for KESTRAVO.TXT in the working folder\n"
-               "       %1 --json [--data FILE]   print the statement's texts and figures as JSON\n"
-               "       %1 --pdf OUT.pdf [--data FILE]\n"
-               "                                  write the statement as a two-page PDF/A-1b file\n"
-               "       %1 --png DIR [--dpi N] [--data FILE]\n"
-               "                                  write DIR/page-1.png and DIR/page-2.png (150 dpi)\n"
-               "       %1 --batch IN_DIR --out OUT_DIR [--jobs N] [--png [--dpi N]]\n"
-               "                                  for every SUB/NAME.TXT (or .txt) in IN_DIR and its\n"
-               "                                  subfolders write OUT_DIR/SUB/NAME.pdf (--png:\n"
-               "                                  OUT_DIR/SUB/NAME/page-N.png), then summary.csv and\n"
-               "                                  summary.json; N at a time (one per core)\n"
-               "       %1 --help | --version\n")
-        .arg(programName);
+    const QString forms[] = {
+        QStringLiteral("[FILE]"),
+        QStringLiteral("--choose [FILE]"),
+        QStringLiteral("--json [FILE]"),
+        QStringLiteral("--pdf OUT.pdf [FILE]"),
+        QStringLiteral("--png DIR [--dpi N] [FILE]"),
+        QStringLiteral("--check [--json] [FILE]"),
+        QStringLiteral("--batch IN_DIR --out OUT_DIR [--jobs N] [--png [--dpi N]]"),
+        QStringLiteral("--help | --version"),
+    };
+    // Each option and what it does, one column each; a description goes on over several lines.
+    const std::pair<const char *, const char *> options[] = {
+        { "FILE", "the data file (or --data FILE); without it KESTRAVO.TXT\n"
+                  "in the working folder" },
+        { "(no option)", "show the statement in the preview window" },
+        { "--choose", "without FILE, choose the data file first, starting in\n"
+                      "the home folder (the desktop menu starts it so)" },
+        { "--json", "print the statement's texts and figures as JSON" },
+        { "--pdf OUT.pdf", "write the statement as a two-page PDF/A-1b file" },
+        { "--png DIR", "write DIR/page-1.png and DIR/page-2.png" },
+        { "--dpi N", "the PNG sheets' resolution, 30 to 1200 (150)" },
+        { "--check", "list every problem of the data file, then its figures;\n"
+                     "exit 0 when the statement would be complete" },
+        { "--check --json", "the same for programs, as JSON" },
+        { "--batch IN_DIR", "write a statement for every NAME.TXT (or .txt) in\n"
+                            "IN_DIR and its subfolders, then summary.csv and\n"
+                            "summary.json" },
+        { "--out OUT_DIR", "where --batch writes SUB/NAME.pdf (--png:\n"
+                           "SUB/NAME/page-N.png) and the summaries" },
+        { "--jobs N", "--batch renders N at a time (one per core)" },
+    };
+    constexpr qsizetype kOptionColumn = 18;
+
+    QString text;
+    const QString usage = QStringLiteral("Usage: ");
+    for (const QString &form : forms)
+        text += (text.isEmpty() ? usage : QString(usage.size(), QLatin1Char(' '))) + programName
+            + QLatin1Char(' ') + form + QLatin1Char('\n');
+    text += QLatin1Char('\n');
+    for (const auto &[option, what] : options) {
+        QString head = QStringLiteral("  ") + QLatin1String(option);
+        for (const QString &whatLine : QString::fromUtf8(what).split(QLatin1Char('\n'))) {
+            text += head.leftJustified(kOptionColumn) + whatLine + QLatin1Char('\n');
+            head.clear();
+        }
+    }
+    return text;
 }
 
 } // namespace monit12

@@ -8,17 +8,20 @@ namespace monit12 {
 
 // BatchWorker is the internal mode of the processes that a batch run starts; it is not listed
 // in the usage text.
-enum class RunMode { Desktop, Json, Pdf, Png, Batch, BatchWorker, Help, Version };
+enum class RunMode { Desktop, Json, Pdf, Png, Check, Batch, BatchWorker, Help, Version };
 
 struct CommandLine
 {
     RunMode mode = RunMode::Desktop;
     QString dataFile = QStringLiteral("KESTRAVO.TXT");
+    bool dataFileGiven = false; // by --data or as an argument of its own
     QString output; // --pdf file, --png folder, or the --out folder of --batch
     int dpi = 150;
     QString batchInput; // the --batch folder of data files
     int jobs = 0;       // --jobs; 0: one per available core
     bool batchPng = false; // --batch with --png: PNG sheets instead of PDF files
+    bool checkJson = false; // --check with --json: the check's report as JSON
+    bool chooseFile = false; // --choose: the desktop program asks for the file when none is given
 };
 
 // Parses the arguments after the program name; throws UsageError with the reason.

@@ -1,5 +1,7 @@
 #include "app/common/json_writer.h"
 
+#include "data/characters.h"
+
 #include <stdexcept>
 
 namespace monit12 {
@@ -9,73 +11,6 @@ namespace {
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-void appendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The code point starting at `at`, advancing past it; an ill-formed sequence (overlong,
-// surrogate, beyond U+10FFFF, cut short) yields U+FFFD and advances by one byte.
-char32_t nextCodePoint(std::string_view utf8, std::size_t &at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    int length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-        least = 0x10000;
-    }
-    if (length == 0 || at + std::size_t(length) > utf8.size()) {
-        ++at;
-        return kReplacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + std::size_t(i));
-        if ((next & 0xC0) != 0x80) {
-            ++at;
-            return kReplacement;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++at;
-        return kReplacement;
-    }
-    at += std::size_t(length);
-    return c;
 }
 
 void appendEscaped(std::string &out, char32_t c)
@@ -238,8 +173,12 @@ JsonWriter &JsonWriter::endArray()
 void JsonWriter::appendString(std::string_view utf8)
 {
     m_text += '"';
-    for (std::size_t at = 0; at < utf8.size();)
-        appendEscaped(m_text, nextCodePoint(utf8, at));
+    // A byte that is no UTF-8 becomes U+FFFD, so the text stays valid whatever it was given.
+    for (std::string_view rest = utf8; !rest.empty();) {
+        const Utf8Step step = decodeUtf8(rest);
+        appendEscaped(m_text, step.codePoint);
+        rest.remove_prefix(step.length);
+    }
     m_text += '"';
 }
 
@@ -278,7 +217,7 @@ JsonWriter &JsonWriter::string(const QString &text)
             c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
             ++i;
         } else if (QChar::isSurrogate(unit)) {
-            c = kReplacement;
+            c = 0xFFFD;
         }
         appendUtf8(utf8, c);
     }

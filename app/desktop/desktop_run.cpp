@@ -1,5 +1,6 @@
 #include "app/desktop/desktop_run.h"
 
+#include "app/desktop/data_file_chooser.h"
 #include "app/desktop/statement_run.h"
 #include "app/desktop/tf_menu.h"
 #include "app/dialogs/message_boxes.h"
@@ -17,7 +18,7 @@
 
 namespace monit12 {
 
-int runDesktop(int argc, char *argv[], const QString &title)
+int runDesktop(int argc, char *argv[], const QString &title, const CommandLine &line)
 {
     // The statement's font files must be the only ones fontconfig knows before Qt starts.
     usePrivateFontConfig();
@@ -33,6 +34,14 @@ int runDesktop(int argc, char *argv[], const QString &title)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
+    QString dataFile = line.dataFile;
+    if (line.chooseFile && !line.dataFileGiven) {
+        const std::optional<QString> chosen = chooseDataFile();
+        if (!chosen)
+            return 0;
+        dataFile = *chosen;
+    }
+
     std::optional<StatementRuns> runs;
     try {
         runs.emplace();
@@ -42,7 +51,7 @@ int runDesktop(int argc, char *argv[], const QString &title)
         return 1;
     }
     StatementRuns &statementRuns = *runs;
-    TFMenu launcher([&statementRuns](TFMenu &menu) { statementRuns.run(menu); });
+    TFMenu launcher([&statementRuns](TFMenu &menu) { statementRuns.run(menu); }, dataFile);
     FMenu = &launcher;
     // The event loop makes the launcher visible, which runs its show handler.
     QTimer::singleShot(0, &launcher, [&launcher] { launcher.show(); });

@@ -5,7 +5,6 @@
 #include "app/dialogs/message_boxes.h"
 #include "app/preview/pdf_export.h"
 #include "app/preview/preview_operation.h"
-#include "data/kestravo_file.h"
 #include "data/regional_settings.h"
 #include "statement/statement_export.h"
 #include "statement/tf_stampa.h"
@@ -27,7 +26,7 @@ void StatementRuns::run(TFMenu &launcher)
 {
     // The separators in force when the data file is read.
     const Separators separators = separatorsFromEnvironment();
-    launcher.NomeFile = QString::fromLatin1(kNomeFileDefault);
+    launcher.NomeFile = launcher.dataFile();
     const QString nomeFile = launcher.NomeFile;
     m_forms.push_back(std::make_unique<TFStampa>(
         m_fonts, nomeFile, separators,

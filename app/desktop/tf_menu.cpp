@@ -14,9 +14,10 @@ namespace monit12 {
 
 TFMenu *FMenu = nullptr;
 
-TFMenu::TFMenu(std::function<void(TFMenu &)> statementRun, QWidget *parent)
+TFMenu::TFMenu(std::function<void(TFMenu &)> statementRun, const QString &dataFile, QWidget *parent)
     : QWidget(parent)
     , m_statementRun(std::move(statementRun))
+    , m_dataFile(dataFile)
 {
     setObjectName(QStringLiteral("FMenu"));
     setWindowTitle(QStringLiteral("FMenu"));
@@ -55,7 +56,7 @@ void TFMenu::showEvent(QShowEvent *event)
 
 void TFMenu::FormShow()
 {
-    NomeFile = QString::fromLatin1(kNomeFileDefault);
+    NomeFile = m_dataFile;
     try {
         if (dataFileExists(NomeFile.toStdString())) {
             SpeedButton1Click();

@@ -17,7 +17,11 @@ class TFMenu : public QWidget
 public:
     // `statementRun` creates and fills the statement and shows its preview; it returns when the
     // preview has been closed. Errors escaping it are reported in an error box.
-    explicit TFMenu(std::function<void(TFMenu &)> statementRun, QWidget *parent = nullptr);
+    // `dataFile` is the file the show handler looks for and the statement run reads.
+    explicit TFMenu(std::function<void(TFMenu &)> statementRun,
+        const QString &dataFile = QStringLiteral("KESTRAVO.TXT"), QWidget *parent = nullptr);
+
+    const QString &dataFile() const { return m_dataFile; }
 
     QString NomeFile;
     QToolButton *SpeedButton1 = nullptr;
@@ -34,6 +38,7 @@ protected:
 
 private:
     std::function<void(TFMenu &)> m_statementRun;
+    QString m_dataFile;
     bool m_shownOnce = false;
 };
 

@@ -84,6 +84,8 @@ struct ParseRow
     int jobs = 0;
     bool png = false;
     int dpi = 150;
+    bool checkJson = false;
+    bool choose = false;
 };
 
 class ParseCommandLine : public testing::TestWithParam<ParseRow>
@@ -101,6 +103,9 @@ TEST_P(ParseCommandLine, GivesThisRun)
     EXPECT_EQ(line.jobs, row.jobs);
     EXPECT_EQ(line.batchPng, row.png);
     EXPECT_EQ(line.dpi, row.dpi);
+    EXPECT_EQ(line.checkJson, row.checkJson);
+    EXPECT_EQ(line.chooseFile, row.choose);
+    EXPECT_EQ(line.dataFileGiven, row.dataFile != QStringLiteral("KESTRAVO.TXT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParseCommandLine,
@@ -121,7 +126,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, ParseCommandLine,
             RunMode::BatchWorker, "KESTRAVO.TXT", {}, {}, 0, true, 72 },
         ParseRow { "Help", { "--help" }, RunMode::Help },
         ParseRow { "ShortHelp", { "-h" }, RunMode::Help },
-        ParseRow { "Version", { "--version" }, RunMode::Version }),
+        ParseRow { "Version", { "--version" }, RunMode::Version },
+        ParseRow { "FileAloneIsTheDesktopOnIt", { "/home/a/K.TXT" }, RunMode::Desktop,
+            "/home/a/K.TXT" },
+        ParseRow { "DataWithoutAModeIsTheDesktopOnIt", { "--data", "x.txt" }, RunMode::Desktop,
+            "x.txt" },
+        ParseRow { "ChooseFromTheMenu", { "--choose" }, RunMode::Desktop, "KESTRAVO.TXT", {}, {},
+            0, false, 150, false, true },
+        // The menu entry's "%f" gives the file when the program is opened with one.
+        ParseRow { "ChooseWithAFile", { "--choose", "b.txt" }, RunMode::Desktop, "b.txt", {}, {},
+            0, false, 150, false, true },
+        ParseRow { "CheckTheWorkingFoldersFile", { "--check" }, RunMode::Check },
+        ParseRow { "CheckAFile", { "--check", "c.txt" }, RunMode::Check, "c.txt" },
+        ParseRow { "CheckAsJsonEitherOrder", { "--json", "c.txt", "--check" }, RunMode::Check,
+            "c.txt", {}, {}, 0, false, 150, true },
+        ParseRow { "PdfOfAFile", { "--pdf", "a.pdf", "d.txt" }, RunMode::Pdf, "d.txt", "a.pdf" },
+        ParseRow { "DoubleDashEndsTheOptions", { "--", "--odd.txt" }, RunMode::Desktop,
+            "--odd.txt" }),
     test::rowName<ParseRow>);
 
 struct MisuseRow
@@ -149,12 +170,18 @@ TEST_P(CommandLineMisuse, IsAUsageErrorWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineMisuse,
     testing::Values(MisuseRow { "UnknownOption", { "--bogus" }, "unknown option: --bogus" },
-        MisuseRow { "StrayArgument", { "stray" }, "unknown option: stray" },
+        MisuseRow { "TwoFiles", { "a.txt", "b.txt" }, "only one data file may be given: b.txt" },
+        MisuseRow {
+            "FileAndData", { "a.txt", "--data", "b.txt" }, "only one data file may be given: b.txt" },
+        MisuseRow { "ChooseWithJson", { "--choose", "--json" },
+            "--choose goes with the desktop program only" },
+        MisuseRow { "CheckAndPdf", { "--check", "--pdf", "a.pdf" },
+            "only one of --json, --pdf, --png, --check, --batch may be given" },
         MisuseRow { "PdfWithoutItsFile", { "--pdf" }, "--pdf needs an output name" },
         MisuseRow { "PngWithAnEmptyFolder", { "--png", "" }, "--png needs an output name" },
         MisuseRow { "DataWithoutItsFile", { "--data" }, "--data needs a file name" },
         MisuseRow { "TwoModes", { "--json", "--pdf", "a.pdf" },
-            "only one of --json, --pdf, --png, --batch may be given" },
+            "only one of --json, --pdf, --png, --check, --batch may be given" },
         MisuseRow { "DpiNotANumber", { "--png", "d", "--dpi", "x" },
             "--dpi needs a whole number from 30 to 1200" },
         MisuseRow { "DpiBelowThirty", { "--png", "d", "--dpi", "29" },
@@ -178,12 +205,34 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLineMisuse,
         MisuseRow { "BatchDpiWithoutPng", { "--batch", "in", "--out", "o", "--dpi", "200" },
             "--dpi goes with --png" },
         MisuseRow { "BatchWithData", { "--batch", "in", "--out", "o", "--data", "x.txt" },
-            "--batch reads every data file of its folder: no --data" },
+            "--batch reads every data file of its folder: no --data or FILE" },
         MisuseRow { "BatchAndJson", { "--batch", "in", "--out", "o", "--json" },
-            "only one of --json, --pdf, --png, --batch may be given" },
+            "only one of --json, --pdf, --png, --check, --batch may be given" },
         MisuseRow { "BatchWithAStrayArgument", { "--batch", "in", "--out", "o", "extra" },
-            "unknown option: extra" }),
+            "--batch reads every data file of its folder: no --data or FILE" }),
     test::rowName<MisuseRow>);
+
+// The usage text fits a terminal of 80 columns and every description starts in one column.
+TEST(UsageText, ColumnsAligned)
+{
+    const QStringList lines = usageText(QStringLiteral("monit12")).split(QLatin1Char('\n'));
+    const qsizetype blank = lines.indexOf(QString());
+    ASSERT_GT(blank, 0);
+    for (qsizetype i = 0; i < blank; ++i)
+        EXPECT_TRUE(lines[i].startsWith(i == 0 ? "Usage: monit12 " : "       monit12 ")) << i;
+    int options = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+        if (i <= blank || line.isEmpty())
+            continue;
+        ++options;
+        // Option, blanks to column 18, description; or blanks to column 18 and more of it.
+        EXPECT_TRUE(line.size() > 18 && line[17] == QLatin1Char(' ') && line[18] != QLatin1Char(' '))
+            << line.toStdString();
+    }
+    EXPECT_GE(options, 12);
+}
 
 } // namespace
 } // namespace monit12

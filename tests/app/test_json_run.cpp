@@ -1,6 +1,7 @@
 // Runs the built program with --json on small data files, as a user would from a shell.
 #include "tests/data/table_rows.h"
 #include "tests/support/data_file_builder.h"
+#include "tests/support/program_run.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QDir>
@@ -13,6 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 namespace monit12 {
@@ -28,32 +35,12 @@ QByteArray dataFile(const test::Cents &cents, const QByteArray &name = "COMUNE D
     return test::dataFileBytes({ cents, name, year, from, to });
 }
 
-struct ProcessResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ProcessResult = test::ProgramRun;
 
 ProcessResult runJson(
     const QByteArray &contents, const QString &locale, const QStringList &extra = {})
 {
-    QTemporaryDir dir;
-    if (!contents.isNull()) {
-        QFile f(dir.filePath("KESTRAVO.TXT"));
-        f.open(QIODevice::WriteOnly);
-        f.write(contents);
-    }
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("LC_NUMERIC");
-    env.remove("LANG");
-    env.insert("LC_ALL", locale);
-    p.setProcessEnvironment(env);
-    p.start(MONIT12_BINARY, QStringList { "--json" } + extra);
-    p.waitForFinished(30000);
-    return { p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError() };
+    return test::runInDataFolder(MONIT12_BINARY, contents, QStringList { "--json" } + extra, locale);
 }
 
 QJsonObject labelsOf(const ProcessResult &run)
@@ -222,10 +209,96 @@ INSTANTIATE_TEST_SUITE_P(Rows, JsonFailure,
             "'              ' is not a valid floating point value.\n" },
         FailureRow { "HeaderLineOnly", dataFile({}).split('\n').first() + "\n",
             "'' is not a valid floating point value.\n" },
+        // The whole field, its NUL shown, not a message cut short at the NUL.
+        FailureRow { "NulInAField", test::withAmountField(dataFile({}), 3, QByteArray("     12\0" "345  ", 13) + ' '),
+            "'     12\\x00345   ' is not a valid floating point value.\n" },
+        FailureRow { "Utf16", "\xFF\xFE" + test::recodedFromCp1252(dataFile({}), "UTF-16LE"),
+            "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in Windows-1252.\n" },
         FailureRow { "DecimalFullStopUnderItalianSettings",
             dataFile({}).replace("             0\r\n", "          12.5\r\n"),
             "'          12.5' is not a valid floating point value.\n" }),
     test::rowName<FailureRow>);
+
+struct EncodingRow
+{
+    std::string name;
+    QByteArray contents;
+};
+
+class JsonEncodings : public testing::TestWithParam<EncodingRow>
+{
+};
+
+// The sample saved by an editor in another encoding gives the very same statement.
+TEST_P(JsonEncodings, GiveTheCodePageFilesStatement)
+{
+    const ProcessResult original = runJson(test::sampleFileBytes(), "it_IT.UTF-8");
+    ASSERT_EQ(original.exitCode, 0);
+    const ProcessResult saved = runJson(GetParam().contents, "it_IT.UTF-8");
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.err.isEmpty());
+    EXPECT_EQ(saved.out, original.out);
+    EXPECT_EQ(labelsOf(saved).value("QRComunedi").toString(), QStringLiteral("COMUNE DI CANTÙ"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JsonEncodings,
+    testing::Values(EncodingRow { "Utf8", test::recodedFromCp1252(test::sampleFileBytes(), "UTF-8") },
+        EncodingRow { "Utf8WithByteOrderMark",
+            "\xEF\xBB\xBF" + test::recodedFromCp1252(test::sampleFileBytes(), "UTF-8") }),
+    test::rowName<EncodingRow>);
+
+// Peak resident memory of one run of the program, in KiB, from the kernel's account of the child.
+long peakKiB(const QString &workingDir, const QStringList &arguments)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(workingDir.toLocal8Bit().constData()) != 0)
+            ::_exit(127);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 1);
+        std::vector<QByteArray> storage { QByteArray(MONIT12_BINARY) };
+        for (const QString &arg : arguments)
+            storage.push_back(arg.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &a : storage)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(MONIT12_BINARY, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// A line of 200 MB (sparse on disk) is read past, not held: the run's peak memory stays
+// that of an ordinary file.
+TEST(JsonRun, A200MegabyteLineTakesNoMemory)
+{
+    QTemporaryDir dir;
+    const QByteArray contents = dataFile({ { "E2", 12345 } });
+    const qsizetype line2End = contents.indexOf('\n', contents.indexOf('\n') + 1);
+    {
+        QFile f(dir.filePath("big.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Line 2 up to its CR, then 200 MB of NUL bytes as a hole in the file, then the rest.
+        f.write(contents.left(line2End - 1));
+        ASSERT_TRUE(f.seek(line2End - 1 + 200'000'000));
+        f.write(contents.mid(line2End - 1));
+    }
+    {
+        QFile f(dir.filePath("plain.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    const long plain = peakKiB(dir.path(), { "--json", "plain.txt" });
+    const long big = peakKiB(dir.path(), { "--json", "big.txt" });
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(big, 0) << "the run on the long line failed";
+    EXPECT_LT(big - plain, 16 * 1024) << "peak " << big << " KiB against " << plain << " KiB";
+}
 
 TEST(JsonRun, UsageErrorsExitWithTwo)
 {

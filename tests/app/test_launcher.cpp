@@ -1,11 +1,13 @@
 // The launcher's show handler under the offscreen platform: the missing-file path and the
 // statement run, as a user meets them.
+#include "app/desktop/data_file_chooser.h"
 #include "app/desktop/tf_menu.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,6 +16,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace monit12;
 
@@ -121,6 +126,64 @@ TEST(Launcher, AnErrorEscapingTheRunShowsTheErrorBoxAndKeepsTheLauncher)
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_TRUE(stillOpen);
+}
+
+// Started on a file of its own (from a file manager, or "monit12 FILE"): the launcher looks for
+// that file, wherever the working folder is, and names it when it is missing.
+TEST(Launcher, StartedOnAFileRunsTheStatementOnThatFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("comune.txt");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    QString readFile;
+    TFMenu menu([&](TFMenu &launcher) { readFile = launcher.NomeFile; }, file);
+    QTimer::singleShot(0, &menu, [&menu] { menu.show(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(readFile, file);
+
+    const QString missing = dir.filePath("missing.txt");
+    TFMenu other([&](TFMenu &) { ADD_FAILURE() << "statement run on a missing file"; }, missing);
+    DialogSeen seen;
+    inspectModalThenPress(seen, Qt::Key_Return);
+    QTimer::singleShot(0, &other, [&other] { other.show(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(seen.text, QStringLiteral("Non trovo il file %1 impossibile proseguire.").arg(missing));
+}
+
+// From the menu without a file: a chooser opening in the home folder; the file chosen, or
+// nothing when the user cancels.
+TEST(DataFileChooser, OpensInTheHomeFolderAndGivesTheChosenFile)
+{
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString file = home.filePath("KESTRAVO.TXT");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+
+    for (const bool accept : { true, false }) {
+        QString directory;
+        QTimer::singleShot(0, [&] {
+            std::function<void()> find = [&] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog) {
+                    QTimer::singleShot(10, find);
+                    return;
+                }
+                directory = dialog->directory().absolutePath();
+                if (accept) {
+                    dialog->selectFile(file);
+                    static_cast<QDialog *>(dialog)->accept();
+                } else {
+                    dialog->reject();
+                }
+            };
+            find();
+        });
+        const std::optional<QString> chosen = chooseDataFile();
+        EXPECT_EQ(directory, QDir(home.path()).absolutePath());
+        EXPECT_EQ(chosen, accept ? std::optional<QString>(file) : std::nullopt);
+    }
+    qputenv("HOME", savedHome);
 }
 
 int main(int argc, char **argv)

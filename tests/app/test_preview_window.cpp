@@ -484,7 +484,7 @@ TEST(PreviewWindow, ExportProposesTheMunicipalityAndYearAndWritesTheShownStateme
     }
     const QString info = pdfInfo(chosen);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("595.276 x 841.89 pts (A4)"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+MONIT/12 2012 - COMUNE DI PROVA\\n"))))
         << info.toStdString();
     EXPECT_TRUE(pdfText(chosen).contains(QStringLiteral("COMUNE DI PROVA")));

@@ -19,7 +19,7 @@ done
 [ -x "$usr/bin/monit12" ] || fail "/usr/bin/monit12 is not executable"
 
 entry=$usr/share/applications/monit12.desktop
-for line in '[Desktop Entry]' 'Type=Application' 'Exec=monit12' 'Icon=monit12' \
+for line in '[Desktop Entry]' 'Type=Application' 'Exec=monit12 --choose %f' 'Icon=monit12' \
     'Name=Patto di stabilità 2012' 'Categories=Office;Finance;'; do
     grep -qxF "$line" "$entry" || fail "desktop entry lacks: $line"
 done

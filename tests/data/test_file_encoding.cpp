@@ -65,8 +65,8 @@ TEST_P(SampleSavedAs, ReadsAsTheCodePageFileDoes)
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SampleSavedAs,
     testing::Values(SavedAsRow { "CodePage1252", sample, DataFileEncoding::Cp1252 },
-        SavedAsRow { "Utf8",
-            [] { return test::recodedFromCp1252(sample(), "UTF-8"); }, DataFileEncoding::Utf8 },
+        SavedAsRow { "Utf8", [] { return test::recodedFromCp1252(sample(), "UTF-8"); },
+            DataFileEncoding::Utf8 },
         SavedAsRow { "Utf8WithByteOrderMark",
             [] { return "\xEF\xBB\xBF" + test::recodedFromCp1252(sample(), "UTF-8"); },
             DataFileEncoding::Utf8WithBom },
@@ -103,7 +103,8 @@ TEST_P(EncodingRefused, WithAMessageNamingTheProblem)
     EXPECT_EQ(reading.data.NomeComune, "");
 }
 
-const std::string kUtf16 = "Il file è in UTF-16: va salvato in UTF-8 o in Windows-1252 (ANSI)";
+const std::string kUtf16
+    = "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in Windows-1252";
 
 INSTANTIATE_TEST_SUITE_P(Files, EncodingRefused,
     testing::Values(
@@ -123,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Files, EncodingRefused,
             },
             "Il file mescola due codifiche: ha caratteri UTF-8 ma alla riga 3, posizione 3, il "
             "byte E0 non è UTF-8 valido" },
-        RefusedRow { "MarkThenCodePage",
-            [] { return "\xEF\xBB\xBF" + sample(); },
+        RefusedRow { "MarkThenCodePage", [] { return "\xEF\xBB\xBF" + sample(); },
             "Il file si dichiara UTF-8 ma alla riga 1, posizione 39, il byte D9 non è UTF-8 "
             "valido" },
         RefusedRow { "ByteUndefinedInTheCodePage",
@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Files, EncodingRefused,
 // carries UTF-8 text after position 23 is still a code page file.
 TEST(DetectEncoding, LooksOnlyAtTheCharactersRead)
 {
-    const std::vector<std::string> lines { "COMUNE DI CANT\xD9", "ENT000002" + std::string(14, ' ') + "\xC3\xA0" };
+    const std::vector<std::string> lines { "COMUNE DI CANT\xD9",
+        "ENT000002" + std::string(14, ' ') + "\xC3\xA0" };
     EXPECT_EQ(detectEncoding(lines, { 168, 23 }), DataFileEncoding::Cp1252);
     EXPECT_EQ(detectEncoding({ "plain ASCII" }, { 168 }), DataFileEncoding::Cp1252);
     EXPECT_EQ(detectEncoding({ "CANT\xC3\x99" }, { 168 }), DataFileEncoding::Utf8);

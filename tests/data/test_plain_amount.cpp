@@ -42,8 +42,7 @@ TEST_P(PlainAmountText, IsThePrintedAmountWithAFullStopAndNoGrouping)
 
 INSTANTIATE_TEST_SUITE_P(Values, PlainAmountText,
     testing::Values(PlainCase { "Millions", 1234567.891L, "1234567.89" },
-        PlainCase { "Zero", 0.0L, "0.00" },
-        PlainCase { "Negative", -1234.5L, "-1234.50" },
+        PlainCase { "Zero", 0.0L, "0.00" }, PlainCase { "Negative", -1234.5L, "-1234.50" },
         PlainCase { "HalfCentAwayFromZero", -0.005L, "-0.01" },
         // A negative residue prints as zero, so it has no sign here either.
         PlainCase { "NegativeResidueIsZero", -0.004L, "0.00" },
@@ -63,7 +62,8 @@ TEST(PlainAmountText, KeepsEveryDigitOf1E4932)
         EXPECT_EQ(text, printedUngrouped(value));
         const std::size_t sign = value < 0 ? 1 : 0;
         EXPECT_EQ(text.size(), sign + 4933 + 3) << "every integer digit and the cents";
-        EXPECT_EQ(text.substr(0, sign + 18), std::string(value < 0 ? "-" : "") + "100000000000000000");
+        EXPECT_EQ(
+            text.substr(0, sign + 18), std::string(value < 0 ? "-" : "") + "100000000000000000");
         EXPECT_EQ(text.substr(text.size() - 3), ".00");
     }
 }
