@@ -171,8 +171,8 @@ void TrueTypeFont::readHhea()
 void TrueTypeFont::readHmtx()
 {
     m_hmtx = requiredTable("hmtx");
-    const std::size_t needed
-        = std::size_t(m_hhea.numberOfHMetrics) * 4 + std::size_t(m_numGlyphs - m_hhea.numberOfHMetrics) * 2;
+    const std::size_t needed = std::size_t(m_hhea.numberOfHMetrics) * 4
+        + std::size_t(m_numGlyphs - m_hhea.numberOfHMetrics) * 2;
     if (m_hmtx.size() < needed)
         fail("tabella hmtx troncata");
 }
@@ -184,7 +184,8 @@ HorizontalMetric TrueTypeFont::horizontalMetric(std::uint16_t glyph) const
     const std::size_t longCount = m_hhea.numberOfHMetrics;
     if (glyph < longCount)
         return { u16(m_hmtx, glyph * 4u), s16(m_hmtx, glyph * 4u + 2) };
-    return { u16(m_hmtx, (longCount - 1) * 4), s16(m_hmtx, longCount * 4 + (glyph - longCount) * 2) };
+    return { u16(m_hmtx, (longCount - 1) * 4),
+        s16(m_hmtx, longCount * 4 + (glyph - longCount) * 2) };
 }
 
 void TrueTypeFont::readLoca()
@@ -197,7 +198,8 @@ void TrueTypeFont::readLoca()
         fail("tabella loca troncata");
     m_glyphOffsets.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t offset = longOffsets ? u32(loca, i * 4) : std::uint32_t(u16(loca, i * 2)) * 2;
+        const std::uint32_t offset
+            = longOffsets ? u32(loca, i * 4) : std::uint32_t(u16(loca, i * 2)) * 2;
         if (offset > m_glyf.size() || (!m_glyphOffsets.empty() && offset < m_glyphOffsets.back()))
             fail("tabella loca non valida");
         m_glyphOffsets.push_back(offset);
@@ -219,7 +221,8 @@ void TrueTypeFont::checkGlyph(std::uint16_t glyph) const
 std::span<const std::uint8_t> TrueTypeFont::glyphData(std::uint16_t glyph) const
 {
     checkGlyph(glyph);
-    return m_glyf.subspan(m_glyphOffsets[glyph], m_glyphOffsets[glyph + 1u] - m_glyphOffsets[glyph]);
+    return m_glyf.subspan(
+        m_glyphOffsets[glyph], m_glyphOffsets[glyph + 1u] - m_glyphOffsets[glyph]);
 }
 
 bool TrueTypeFont::isComposite(std::uint16_t glyph) const
@@ -236,7 +239,8 @@ std::vector<GlyphComponent> TrueTypeFont::components(std::uint16_t glyph) const
 
 std::vector<GlyphComponent> TrueTypeFont::readComponents(std::uint16_t glyph) const
 {
-    const auto data = m_glyf.subspan(m_glyphOffsets[glyph], m_glyphOffsets[glyph + 1u] - m_glyphOffsets[glyph]);
+    const auto data
+        = m_glyf.subspan(m_glyphOffsets[glyph], m_glyphOffsets[glyph + 1u] - m_glyphOffsets[glyph]);
     std::vector<GlyphComponent> result;
     if (data.empty() || s16(data, 0) >= 0)
         return result;
@@ -314,7 +318,8 @@ void TrueTypeFont::readCmap()
             const std::uint16_t rangeOffset = u16(s, rangeAt);
             if (start > end)
                 fail("tabella cmap non valida");
-            if (rangeOffset != 0 && rangeAt + rangeOffset + std::size_t(end - start) * 2 + 2 > s.size())
+            if (rangeOffset != 0
+                && rangeAt + rangeOffset + std::size_t(end - start) * 2 + 2 > s.size())
                 fail("tabella cmap non valida");
         }
     } else {

@@ -46,7 +46,7 @@ struct FontOs2
 {
     std::uint16_t version = 0;
     std::uint16_t weightClass = 0;
-    std::uint16_t fsType = 0;      // embedding permissions
+    std::uint16_t fsType = 0; // embedding permissions
     std::uint16_t fsSelection = 0; // italic, bold, regular... flags
     std::int16_t typoAscender = 0;
     std::int16_t typoDescender = 0;

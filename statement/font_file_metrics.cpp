@@ -60,7 +60,8 @@ double FontFileMetrics::advanceWidthMm(const QString &text, const FontStyle &sty
     return designUnits / f.font.head().unitsPerEm * style.sizePt * kMmPerPt;
 }
 
-std::vector<double> FontFileMetrics::characterAdvancesMm(const QString &text, const FontStyle &style) const
+std::vector<double> FontFileMetrics::characterAdvancesMm(
+    const QString &text, const FontStyle &style) const
 {
     for (const QChar c : text)
         if (c.isSurrogate())

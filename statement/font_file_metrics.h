@@ -17,7 +17,8 @@ public:
     FontFileMetrics();
 
     double advanceWidthMm(const QString &text, const FontStyle &font) const override;
-    std::vector<double> characterAdvancesMm(const QString &text, const FontStyle &font) const override;
+    std::vector<double> characterAdvancesMm(
+        const QString &text, const FontStyle &font) const override;
 
 private:
     struct Face

@@ -34,7 +34,8 @@ TEST_P(WithoutGui, RunsWhereNoGuiApplicationCanBeCreated)
     const CommandRun &run = GetParam();
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("in")));
-    for (const QString &path : { dir.filePath(QStringLiteral("KESTRAVO.TXT")), dir.filePath(QStringLiteral("in/A.TXT")) }) {
+    for (const QString &path : { dir.filePath(QStringLiteral("KESTRAVO.TXT")),
+             dir.filePath(QStringLiteral("in/A.TXT")) }) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(monit12::test::sampleFileBytes());
@@ -53,17 +54,20 @@ TEST_P(WithoutGui, RunsWhereNoGuiApplicationCanBeCreated)
         EXPECT_FALSE(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0);
         EXPECT_FALSE(written);
     } else {
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
+            << process.readAllStandardError().toStdString();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         EXPECT_TRUE(written);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WithoutGui,
-    testing::Values(
-        CommandRun { "pdf", { "--pdf", "DIR/s.pdf", "--data", "DIR/KESTRAVO.TXT" }, "s.pdf", false },
-        CommandRun { "batch_of_pdfs", { "--batch", "DIR/in", "--out", "DIR/out", "--jobs", "1" }, "out/A.pdf", false },
-        CommandRun { "png_needs_one", { "--png", "DIR/sheets", "--data", "DIR/KESTRAVO.TXT" }, "sheets/page-1.png", true }),
+    testing::Values(CommandRun { "pdf", { "--pdf", "DIR/s.pdf", "--data", "DIR/KESTRAVO.TXT" },
+                        "s.pdf", false },
+        CommandRun { "batch_of_pdfs", { "--batch", "DIR/in", "--out", "DIR/out", "--jobs", "1" },
+            "out/A.pdf", false },
+        CommandRun { "png_needs_one", { "--png", "DIR/sheets", "--data", "DIR/KESTRAVO.TXT" },
+            "sheets/page-1.png", true }),
     [](const testing::TestParamInfo<CommandRun> &info) { return std::string(info.param.name); });
 
 } // namespace

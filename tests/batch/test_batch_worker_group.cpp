@@ -10,11 +10,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
-
 
 using namespace monit12;
 using namespace monit12::test;
@@ -95,7 +94,7 @@ TEST(BatchWorkerGroup, AnswersInOrderOnceNothingMoreIsWaiting)
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[0].error, QString());
     EXPECT_NE(first[1].error, QString());
-        EXPECT_TRUE(first[2].error.startsWith(
+    EXPECT_TRUE(first[2].error.startsWith(
         QStringLiteral("Impossibile scrivere %1: ").arg(worker.out(QStringLiteral("taken.pdf")))))
         << first[2].error.toStdString();
     worker.send(request(worker.input(2), worker.out(QStringLiteral("c.pdf"))));
@@ -103,7 +102,8 @@ TEST(BatchWorkerGroup, AnswersInOrderOnceNothingMoreIsWaiting)
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].error, QString());
     EXPECT_EQ(worker.outEntries(),
-        (QStringList { QStringLiteral("a.pdf"), QStringLiteral("c.pdf"), QStringLiteral("taken.pdf") }));
+        (QStringList {
+            QStringLiteral("a.pdf"), QStringLiteral("c.pdf"), QStringLiteral("taken.pdf") }));
     EXPECT_TRUE(readFile(worker.out(QStringLiteral("a.pdf"))).startsWith("%PDF-"));
     worker.process().closeWriteChannel();
     EXPECT_TRUE(worker.process().waitForFinished(60000));

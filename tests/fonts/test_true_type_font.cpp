@@ -76,11 +76,13 @@ TEST_P(FontFile, EveryTableIsQtsBytes)
 {
     const TrueTypeFont font(path());
     const QRawFont qt = qtFont(path());
-    for (const char *tag : { "head", "hhea", "maxp", "hmtx", "cmap", "loca", "glyf", "post", "OS/2", "name" }) {
+    for (const char *tag :
+        { "head", "hhea", "maxp", "hmtx", "cmap", "loca", "glyf", "post", "OS/2", "name" }) {
         const auto table = font.table(tag);
         ASSERT_TRUE(table) << tag;
         const QByteArray expected = qt.fontTable(tag);
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(table->data()), qsizetype(table->size())),
+        EXPECT_EQ(
+            QByteArray(reinterpret_cast<const char *>(table->data()), qsizetype(table->size())),
             expected)
             << tag;
     }
@@ -93,7 +95,9 @@ TEST_P(FontFile, EveryCodePointMapsToQtsGlyph)
     const TrueTypeFont font(path());
     const QRawFont qt = qtFont(path());
     // Not QString::fromUcs4(), which takes a leading U+FEFF for a byte-order mark and drops it.
-    const auto qtGlyphs = [&](char32_t c) { return qt.glyphIndexesForString(QStringView(QChar::fromUcs4(c)).toString()); };
+    const auto qtGlyphs = [&](char32_t c) {
+        return qt.glyphIndexesForString(QStringView(QChar::fromUcs4(c)).toString());
+    };
     // Qt's text layer draws a tab as a space before it asks the font; the font has no tab.
     EXPECT_EQ(font.glyphForCodePoint(U'\t'), 0);
     EXPECT_EQ(qtGlyphs(U'\t'), qtGlyphs(U' '));
@@ -167,7 +171,8 @@ TEST_P(FontFile, CompositeGlyphsNameTheirParts)
         for (const GlyphComponent &part : font.components(g)) {
             // The index stored where the component says, big-endian.
             ASSERT_LT(part.glyphIndexOffset + 1, data.size());
-            EXPECT_EQ((data[part.glyphIndexOffset] << 8) | data[part.glyphIndexOffset + 1], part.glyph);
+            EXPECT_EQ(
+                (data[part.glyphIndexOffset] << 8) | data[part.glyphIndexOffset + 1], part.glyph);
             partElements += qt.pathForGlyph(part.glyph).elementCount();
         }
         EXPECT_EQ(qt.pathForGlyph(g).elementCount(), partElements) << "glyph " << g;
@@ -242,28 +247,33 @@ TEST_P(CorruptFont, IsRefusedNamingTheFile)
         FAIL() << "loaded";
     } catch (const FontFileError &e) {
         const std::string message = e.what();
-        EXPECT_EQ(message.rfind("Il file di caratteri /fonts/broken.ttf non è leggibile (", 0), 0u) << message;
+        EXPECT_EQ(message.rfind("Il file di caratteri /fonts/broken.ttf non è leggibile (", 0), 0u)
+            << message;
         EXPECT_NE(message.find(GetParam().detail), std::string::npos) << message;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptFont,
-    testing::Values(
-        CorruptCase { "empty", [](auto &b) { b.clear(); }, "file troppo corto" },
-        CorruptCase { "directory_cut", [](auto &b) { b.resize(60); }, "indice delle tabelle troncato" },
-        CorruptCase { "cut_in_half", [](auto &b) { b.resize(b.size() / 2); }, "oltre la fine del file" },
-        CorruptCase { "not_truetype", [](auto &b) { std::memcpy(b.data(), "OTTO", 4); }, "non è un file TrueType" },
-        CorruptCase { "no_cmap", [](auto &b) { std::memcpy(&b[recordOffset(b, "cmap")], "cmaq", 4); },
+    testing::Values(CorruptCase { "empty", [](auto &b) { b.clear(); }, "file troppo corto" },
+        CorruptCase {
+            "directory_cut", [](auto &b) { b.resize(60); }, "indice delle tabelle troncato" },
+        CorruptCase {
+            "cut_in_half", [](auto &b) { b.resize(b.size() / 2); }, "oltre la fine del file" },
+        CorruptCase { "not_truetype", [](auto &b) { std::memcpy(b.data(), "OTTO", 4); },
+            "non è un file TrueType" },
+        CorruptCase { "no_cmap",
+            [](auto &b) { std::memcpy(&b[recordOffset(b, "cmap")], "cmaq", 4); },
             "manca la tabella cmap" },
-        CorruptCase { "head_magic",
-            [](auto &b) { b[tableOffset(b, "head") + 12] ^= 0xFF; }, "tabella head non valida" },
+        CorruptCase { "head_magic", [](auto &b) { b[tableOffset(b, "head") + 12] ^= 0xFF; },
+            "tabella head non valida" },
         CorruptCase { "zero_units_per_em",
             [](auto &b) { put16(b, tableOffset(b, "head") + 18, 0); }, "unità per em" },
         CorruptCase { "more_metrics_than_glyphs",
             [](auto &b) { put16(b, tableOffset(b, "hhea") + 34, 0xFFFF); },
             "metriche orizzontali" },
         CorruptCase { "more_glyphs_than_locations",
-            [](auto &b) { put16(b, tableOffset(b, "maxp") + 4, 0xFFFF); }, "tabella hmtx troncata" },
+            [](auto &b) { put16(b, tableOffset(b, "maxp") + 4, 0xFFFF); },
+            "tabella hmtx troncata" },
         CorruptCase { "location_going_back",
             [](auto &b) { put16(b, tableOffset(b, "loca") + 20, 0); }, "tabella loca non valida" },
         CorruptCase { "cmap_segment_count_huge",
@@ -273,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptFont,
                 // The Windows BMP subtable's segCountX2.
                 for (std::size_t i = 0; i < std::size_t(b[cmap + 3]); ++i)
                     if (b[cmap + 4 + i * 8 + 1] == 3 && b[cmap + 4 + i * 8 + 3] == 1) {
-                        const std::size_t at = cmap + (std::size_t(b[cmap + 4 + i * 8 + 6]) << 8 | b[cmap + 4 + i * 8 + 7]);
+                        const std::size_t at = cmap
+                            + (std::size_t(b[cmap + 4 + i * 8 + 6]) << 8 | b[cmap + 4 + i * 8 + 7]);
                         put16(b, at + 6, 0xFFFE);
                     }
             },
@@ -315,7 +326,10 @@ TEST(FontFileErrors, MissingAndUnreadableFilesAreNamed)
         TrueTypeFont font("/usr/share/fonts/truetype/liberation");
         FAIL();
     } catch (const FontFileError &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Il file di caratteri /usr/share/fonts/truetype/liberation non è leggibile", 0), 0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind(
+                "Il file di caratteri /usr/share/fonts/truetype/liberation non è leggibile", 0),
+            0u)
             << e.what();
     }
 }

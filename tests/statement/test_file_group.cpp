@@ -39,8 +39,7 @@ std::string contents(const std::string &path)
 }
 
 // Runs `body` in a child process and returns its wait status.
-template<typename Body>
-int inChild(Body body)
+template <typename Body> int inChild(Body body)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -75,7 +74,9 @@ TEST(FileGroup, FilesAppearOnlyOnCommitInTheirFoldersWithTheUsualMode)
     EXPECT_EQ(contents(dir.path("a/old.pdf")), "replaced");
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat status {};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(dir.path("a/one.pdf").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
 }
@@ -94,7 +95,8 @@ TEST(FileGroup, AFileThatCannotBePlacedFailsAloneAndLeavesNothing)
     EXPECT_EQ(errors[0], "");
     EXPECT_NE(errors[1], "");
     EXPECT_EQ(errors[2], "");
-    EXPECT_EQ(entries(dir.path("")), (std::vector<std::string> { "first.pdf", "last.pdf", "taken.pdf" }));
+    EXPECT_EQ(
+        entries(dir.path("")), (std::vector<std::string> { "first.pdf", "last.pdf", "taken.pdf" }));
     EXPECT_EQ(entries(dir.path("taken.pdf")), std::vector<std::string> { "inside" });
 }
 

@@ -37,11 +37,13 @@ std::vector<FontStyle> templateStyles()
 
 void expectSameAdvances(const QString &text, const FontStyle &style)
 {
-    const std::string shown = text.toStdString() + " at " + std::to_string(style.sizePt)
-        + (style.bold ? " bold" : "");
+    const std::string shown
+        = text.toStdString() + " at " + std::to_string(style.sizePt) + (style.bold ? " bold" : "");
     // Exactly equal: the layout breaks lines where the sums cross a box's width.
-    EXPECT_EQ(fileMetrics().advanceWidthMm(text, style), fonts().advanceWidthMm(text, style)) << shown;
-    EXPECT_EQ(fileMetrics().characterAdvancesMm(text, style), fonts().characterAdvancesMm(text, style))
+    EXPECT_EQ(fileMetrics().advanceWidthMm(text, style), fonts().advanceWidthMm(text, style))
+        << shown;
+    EXPECT_EQ(
+        fileMetrics().characterAdvancesMm(text, style), fonts().characterAdvancesMm(text, style))
         << shown;
 }
 
@@ -63,11 +65,13 @@ TEST(FontFileMetrics, OtherCharactersAdvanceAsTheFontBookSays)
     for (char32_t c = 0x100; c < 0x10000; c += 37)
         if (c < 0xD800 || c >= 0xE000)
             texts.push_back(textOf(c));
-    for (const char32_t c : { U'\t', U'\uFEFF', U'\u2019', U'\u20AC', U'\U0001F600', U'\U00010348' })
+    for (const char32_t c :
+        { U'\t', U'\uFEFF', U'\u2019', U'\u20AC', U'\U0001F600', U'\U00010348' })
         texts.push_back(textOf(c));
     texts.push_back(QStringLiteral("Città di Cantù, però è 1° l’anno\t€ 12.345,67"));
     texts.push_back(QString::fromUtf16(u"a\U0001F600b\uFEFFc\td"));
-    texts.push_back(QString::fromUtf16(u"lone \xD800 high") + QChar(0xDC00) + QStringLiteral(" low"));
+    texts.push_back(
+        QString::fromUtf16(u"lone \xD800 high") + QChar(0xDC00) + QStringLiteral(" low"));
     texts.push_back(QString());
     for (const FontStyle style : { FontStyle { 8, false }, FontStyle { 14, true } })
         for (const QString &text : texts)

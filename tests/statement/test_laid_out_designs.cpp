@@ -25,7 +25,8 @@ std::vector<std::pair<MmRect, QStringList>> labelsOf(const Report &report)
     return labels;
 }
 
-std::vector<std::pair<MmRect, QStringList>> freshLayout(const QString &design, const TextMetrics &metrics)
+std::vector<std::pair<MmRect, QStringList>> freshLayout(
+    const QString &design, const TextMetrics &metrics)
 {
     Report report = loadDesign(design);
     layoutReport(report, metrics);
@@ -35,8 +36,8 @@ std::vector<std::pair<MmRect, QStringList>> freshLayout(const QString &design, c
 TEST(LaidOutDesigns, AreTheFreshLayoutForEachMetrics)
 {
     const OneMmPerCharacter oneMm;
-    for (const QString &design :
-        { QStringLiteral(":/designs/quickrep1.design"), QStringLiteral(":/designs/quickrep2.design") }) {
+    for (const QString &design : { QStringLiteral(":/designs/quickrep1.design"),
+             QStringLiteral(":/designs/quickrep2.design") }) {
         const auto withFonts = freshLayout(design, testFonts());
         const auto withOneMm = freshLayout(design, oneMm);
         ASSERT_NE(withFonts, withOneMm);
@@ -59,7 +60,8 @@ TEST(LaidOutDesigns, EachCallGivesACopy)
     ASSERT_NE(label, nullptr);
     const QStringList before = label->lines;
     label->lines = QStringList { QStringLiteral("changed") };
-    EXPECT_EQ(laidOutDesign(design, testFonts()).bands.front().elements.front().label()->lines, before);
+    EXPECT_EQ(
+        laidOutDesign(design, testFonts()).bands.front().elements.front().label()->lines, before);
 }
 
 } // namespace
