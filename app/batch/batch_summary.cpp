@@ -1,9 +1,10 @@
 #include "app/batch/batch_summary.h"
 
 #include "app/common/run_error.h"
+#include "statement/atomic_file.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 namespace monit12 {
 
@@ -50,11 +51,15 @@ QByteArray summaryCsv(const std::vector<SummaryRow> &rows)
 
 void writeSummary(const QString &path, const QByteArray &csv)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
+    // QSaveFile renamed a summary cut short by a file size limit into place without a word.
+    try {
+        writeFileAtomically(QFile::encodeName(path).toStdString(),
+            std::string_view(csv.constData(), std::size_t(csv.size())));
+    } catch (const AtomicFileError &error) {
         throw RunError(QStringLiteral("Impossibile scrivere %1: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()),
+                           .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())),
             2);
+    }
 }
 
 } // namespace monit12
