@@ -99,6 +99,10 @@ constexpr std::size_t kFileBytes = 8 << 20;
 
 TEST_P(ShownReportFile, PeakMemoryIsBoundedByTheFileSize)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer the peak is the sanitizer's shadow and quarantine, "
+                    "not the program's";
+#endif
     static const Shown base = show(encodeReportFile(statementSized()));
     ASSERT_EQ(base.exitCode, 0);
     ASSERT_GT(base.peakKiB, 0);
