@@ -6,17 +6,41 @@ install(FILES ${MONIT12_PACKAGING_DIR}/monit12.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MONIT12_PACKAGING_DIR}/monit12.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${MONIT12_PACKAGING_DIR}/monit12.1
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Debian keeps manual pages, changelogs and longer documents compressed, by gzip -9n (no name or
+# time stamp inside, so that the same source gives the same package).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(MONIT12_COMPRESSED_DIR ${PROJECT_BINARY_DIR}/packaging)
+set(MONIT12_COMPRESSED)
+foreach(pair "monit12.1|${MONIT12_PACKAGING_DIR}/monit12.1" "changelog|${MONIT12_PACKAGING_DIR}/changelog"
+        "README.md|${PROJECT_SOURCE_DIR}/README.md")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 name)
+    list(GET pair 1 source)
+    add_custom_command(OUTPUT ${MONIT12_COMPRESSED_DIR}/${name}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${MONIT12_COMPRESSED_DIR}
+        COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${GZIP_PROGRAM} ${source} ${MONIT12_COMPRESSED_DIR}/${name}.gz
+        DEPENDS ${source}
+        VERBATIM)
+    list(APPEND MONIT12_COMPRESSED ${MONIT12_COMPRESSED_DIR}/${name}.gz)
+endforeach()
+add_custom_target(monit12_compressed_docs ALL DEPENDS ${MONIT12_COMPRESSED})
+install(FILES ${MONIT12_COMPRESSED_DIR}/monit12.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${MONIT12_COMPRESSED_DIR}/changelog.gz ${MONIT12_COMPRESSED_DIR}/README.md.gz
+        ${MONIT12_PACKAGING_DIR}/copyright
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/monit12)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME monit12)
-set(CPACK_PACKAGE_CONTACT "monit12 maintainers <maintainers@monit12.invalid>")
+# The same address as in the changelog's entries.
+set(CPACK_PACKAGE_CONTACT "monit12 maintainers <maintainers@users.noreply.c-seed-8c4651a8.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION "monit12 turns KESTRAVO.TXT, the file a municipality's accounting system \
-writes, into the two-page MONIT/12 monitoring statement of the 2012 domestic stability pact, shown \
-in a print preview; from the command line it writes PDF/A or PNG files, for one municipality or a \
-whole folder of them at once.")
+# Lines of at most 80 characters, as Debian's control files want them.
+set(CPACK_PACKAGE_DESCRIPTION "monit12 turns KESTRAVO.TXT, the file a municipality's accounting
+system writes, into the two-page MONIT/12 monitoring statement of the 2012
+domestic stability pact, shown in a print preview; from the command line it
+writes PDF/A or PNG files, for one municipality or a whole folder of them at
+once.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

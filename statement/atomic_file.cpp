@@ -10,9 +10,9 @@ namespace monit12 {
 
 namespace {
 
-[[noreturn]] void fail(int error)
+[[noreturn]] void fail(int error, const std::string &path)
 {
-    throw AtomicFileError(std::strerror(error));
+    throw AtomicFileError(std::strerror(error), path);
 }
 
 std::string folderOf(const std::string &path)
@@ -23,68 +23,119 @@ std::string folderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Removes the temporary file unless it has been renamed into place.
-struct TemporaryFile
+// A complete, synced copy of a file's new bytes under a temporary name beside it; removed
+// unless it has been renamed into place (also when writing it fails half-way).
+class TemporaryFile
 {
-    std::string path;
-    int fd = -1;
-    bool renamed = false;
-
+public:
+    explicit TemporaryFile(const std::string &path)
+        : m_final(path)
+    {
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    TemporaryFile(TemporaryFile &&other) noexcept
+        : m_final(std::move(other.m_final))
+        , m_path(std::move(other.m_path))
+        , m_fd(std::exchange(other.m_fd, -1))
+        , m_renamed(std::exchange(other.m_renamed, true))
+    {
+    }
     ~TemporaryFile()
     {
-        if (fd >= 0)
-            ::close(fd);
-        if (!renamed && !path.empty())
-            ::unlink(path.c_str());
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_renamed && !m_path.empty())
+            ::unlink(m_path.c_str());
     }
+
+    void write(std::string_view bytes)
+    {
+        std::string pattern = m_final + ".XXXXXX";
+        m_fd = ::mkstemp(pattern.data());
+        if (m_fd < 0)
+            fail(errno, m_final);
+        m_path = pattern;
+        // mkstemp() makes the file private; the final file gets the usual permissions.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(m_fd, 0666 & ~mask) != 0)
+            fail(errno, m_final);
+        writeAll(bytes);
+        if (::fsync(m_fd) != 0)
+            fail(errno, m_final);
+        // A full disk may report itself only at close.
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            fail(errno, m_final);
+    }
+
+    void renameIntoPlace()
+    {
+        if (::rename(m_path.c_str(), m_final.c_str()) != 0)
+            fail(errno, m_final);
+        m_renamed = true;
+    }
+
+private:
+    void writeAll(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno, m_final);
+            }
+            bytes.remove_prefix(std::size_t(written));
+        }
+    }
+
+    std::string m_final;
+    std::string m_path;
+    int m_fd = -1;
+    bool m_renamed = false;
 };
 
-void writeAll(int fd, std::string_view bytes)
+// So that the rename itself lasts.
+void syncFolderOf(const std::string &path)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
+    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        fail(errno, path);
+    const int synced = ::fsync(folder);
+    const int syncError = errno;
+    ::close(folder);
+    if (synced != 0)
+        fail(syncError, path);
 }
 
 } // namespace
 
 void writeFileAtomically(const std::string &path, std::string_view bytes)
 {
-    TemporaryFile temporary;
-    std::string pattern = path + ".XXXXXX";
-    temporary.fd = ::mkstemp(pattern.data());
-    if (temporary.fd < 0)
-        fail(errno);
-    temporary.path = pattern;
-    // mkstemp() makes the file private; the final file gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(temporary.fd, 0666 & ~mask) != 0)
-        fail(errno);
-    writeAll(temporary.fd, bytes);
-    if (::fsync(temporary.fd) != 0)
-        fail(errno);
-    const int fd = temporary.fd;
-    temporary.fd = -1;
-    if (::close(fd) != 0)
-        fail(errno);
-    if (::rename(temporary.path.c_str(), path.c_str()) != 0)
-        fail(errno);
-    temporary.renamed = true;
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        fail(errno);
-    const int synced = ::fsync(folder);
-    const int syncError = errno;
-    ::close(folder);
-    if (synced != 0)
-        fail(syncError);
+    TemporaryFile temporary(path);
+    temporary.write(bytes);
+    temporary.renameIntoPlace();
+    syncFolderOf(path);
+}
+
+void writeFilesAtomically(const std::vector<FileToWrite> &files)
+{
+    std::vector<TemporaryFile> temporaries;
+    temporaries.reserve(files.size());
+    for (const FileToWrite &file : files)
+        temporaries.emplace_back(file.path).write(file.bytes);
+    for (TemporaryFile &temporary : temporaries)
+        temporary.renameIntoPlace();
+    std::string syncedFolder;
+    for (const FileToWrite &file : files) {
+        if (folderOf(file.path) == syncedFolder)
+            continue;
+        syncFolderOf(file.path);
+        syncedFolder = folderOf(file.path);
+    }
 }
 
 } // namespace monit12

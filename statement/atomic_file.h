@@ -6,17 +6,37 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace monit12 {
 
 // What failed and why, e.g. "No space left on device"; the earlier file, if any, is untouched
-// and no temporary file is left behind.
+// and no temporary file is left behind. path() names the file whose writing failed.
 class AtomicFileError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit AtomicFileError(const std::string &reason, std::string path = {})
+        : std::runtime_error(reason)
+        , m_path(std::move(path))
+    {
+    }
+    const std::string &path() const { return m_path; }
+
+private:
+    std::string m_path;
 };
 
 void writeFileAtomically(const std::string &path, std::string_view bytes);
+
+// Several files that belong together (the sheets of one statement): every one is written and
+// synced under its temporary name before any is renamed, so that a full disk or a size limit
+// leaves all the earlier files as they were. The message starts with the file that failed.
+struct FileToWrite
+{
+    std::string path;
+    std::string bytes;
+};
+void writeFilesAtomically(const std::vector<FileToWrite> &files);
 
 } // namespace monit12

@@ -71,13 +71,13 @@ void FileGroup::add(const std::string &path, std::string_view bytes)
         // The mode is what a created file gets: 0666 less the umask.
         file.fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            throw AtomicFileError(reason(errno));
+            throw AtomicFileError(reason(errno), path);
     }
     if (file.fd < 0) {
         std::string pattern = path + ".XXXXXX";
         file.fd = ::mkstemp(pattern.data());
         if (file.fd < 0)
-            throw AtomicFileError(reason(errno));
+            throw AtomicFileError(reason(errno), path);
         file.temporaryPath = pattern;
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -85,7 +85,7 @@ void FileGroup::add(const std::string &path, std::string_view bytes)
             const int error = errno;
             ::close(file.fd);
             ::unlink(file.temporaryPath.c_str());
-            throw AtomicFileError(reason(error));
+            throw AtomicFileError(reason(error), path);
         }
     }
     int error = 0;
@@ -93,7 +93,7 @@ void FileGroup::add(const std::string &path, std::string_view bytes)
         ::close(file.fd);
         if (!file.temporaryPath.empty())
             ::unlink(file.temporaryPath.c_str());
-        throw AtomicFileError(reason(error));
+        throw AtomicFileError(reason(error), path);
     }
     m_files.push_back(std::move(file));
 }

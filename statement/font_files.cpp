@@ -1,9 +1,8 @@
 #include "statement/font_files.h"
 
 #include <QDir>
-#include <QTemporaryFile>
 
-#include <memory>
+#include <fontconfig/fontconfig.h>
 
 namespace monit12 {
 
@@ -26,22 +25,32 @@ QString boldFontPath()
 
 void usePrivateFontConfig()
 {
-    // fontconfig reads the file whenever Qt rebuilds its font list, so it lives as long as the
-    // process.
-    static std::unique_ptr<QTemporaryFile> config;
-    if (config)
+    // The configuration is made in memory and installed as fontconfig's current one before Qt
+    // starts; fontconfig then never loads the system's files (its initialisation keeps a current
+    // configuration), and no file is written that a killed run could leave behind.
+    static bool done = false;
+    if (done)
         return;
-    config = std::make_unique<QTemporaryFile>(QDir::temp().filePath("monit12-fonts-XXXXXX.conf"));
-    if (!config->open())
+    done = true;
+    const QByteArray xml = QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                          "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                          "<fontconfig><dir>%1</dir>"
+                                          // where fontconfig keeps its caches by default
+                                          "<cachedir>/var/cache/fontconfig</cachedir>"
+                                          "<cachedir prefix=\"xdg\">fontconfig</cachedir>"
+                                          "</fontconfig>\n")
+                               .arg(fontDirectory().toHtmlEscaped())
+                               .toUtf8();
+    FcConfig *config = FcConfigCreate();
+    if (!config)
         return;
-    const QString dir = fontDirectory().toHtmlEscaped();
-    config->write(QStringLiteral("<?xml version=\"1.0\"?>\n"
-                                 "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                                 "<fontconfig><dir>%1</dir></fontconfig>\n")
-                      .arg(dir)
-                      .toUtf8());
-    config->flush();
-    qputenv("FONTCONFIG_FILE", QFile::encodeName(config->fileName()));
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(xml.constData()), FcTrue)
+        || !FcConfigBuildFonts(config) || !FcConfigSetCurrent(config)) {
+        FcConfigDestroy(config);
+        return;
+    }
+    // The current configuration holds its own reference.
+    FcConfigDestroy(config);
 }
 
 } // namespace monit12

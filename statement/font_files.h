@@ -10,9 +10,10 @@ QString fontDirectory();
 QString regularFontPath();
 QString boldFontPath();
 
-// Points fontconfig at a private configuration listing only fontDirectory(), so that
-// "Liberation Sans" resolves to those files even where another version is installed.
-// Must run before the QGuiApplication is created; later calls change nothing.
+// Gives fontconfig a private configuration, made in memory, listing only fontDirectory(), so
+// that "Liberation Sans" resolves to those files even where another version is installed. No
+// file is written for it. Must run before the QGuiApplication is created; later calls change
+// nothing.
 void usePrivateFontConfig();
 
 } // namespace monit12

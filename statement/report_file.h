@@ -38,11 +38,14 @@ public:
 inline constexpr int kReportFileFormatVersion = 2;
 
 // Limits of what the program writes, with room to spare: the statement has 2 sheets of about
-// 600 elements, and its longest text (an amount of 4,934 digits) has about 6,600 characters.
+// 600 elements, and its longest text (an amount of 4,934 digits) has about 6,600 characters;
+// even with every amount that long its file stays under 4 MiB. Within these limits, loading and
+// showing a file in the preview takes at most 16 times the file's size plus what a statement
+// takes plus 48 MiB (the glyphs of the largest type): under 350 MiB for the largest file.
 inline constexpr std::uint32_t kMaxReportSheets = 16;
 inline constexpr std::uint32_t kMaxReportElementsPerSheet = 100'000;
 inline constexpr std::uint32_t kMaxReportTextLength = 1 << 16;
-inline constexpr std::uint32_t kMaxReportFileSize = 64 << 20;
+inline constexpr std::uint32_t kMaxReportFileSize = 16 << 20;
 
 // Written under a temporary name and renamed into place; throws ReportFileError.
 void writeReportFile(const LaidOutDocument &document, const std::string &path);

@@ -5,10 +5,11 @@
 #include "statement/font_files.h"
 #include "statement/sheet_image.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace monit12 {
 
@@ -27,6 +28,31 @@ StatementPdfInfo pdfInfo(const QString &title)
 StatementPdfFonts pdfFonts()
 {
     return { regularFontPath().toStdString(), boldFontPath().toStdString() };
+}
+
+[[noreturn]] void failToWrite(const AtomicFileError &error)
+{
+    fail(QStringLiteral("Impossibile scrivere"), QFile::decodeName(QByteArray::fromStdString(error.path())),
+         QString::fromLocal8Bit(error.what()));
+}
+
+std::string localPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QByteArray pngOf(const QImage &image, const QString &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // Qt maps 0..100 onto the zlib levels: 20 is level 1, fast, and the mostly white
+    // sheets still shrink about twentyfold.
+    writer.setCompression(20);
+    if (!writer.write(image))
+        fail(QStringLiteral("Impossibile scrivere"), path, writer.errorString());
+    return bytes;
 }
 
 } // namespace
@@ -50,9 +76,9 @@ void writeStatementPdf(const LaidOutDocument &document, const StatementCaptions 
 void writeStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path)
 {
     try {
-        writeStatementPdfFile(document, pdfInfo(title), pdfFonts(), QFile::encodeName(path).toStdString());
+        writeStatementPdfFile(document, pdfInfo(title), pdfFonts(), localPath(path));
     } catch (const AtomicFileError &error) {
-        fail(QStringLiteral("Impossibile scrivere"), path, QString::fromLocal8Bit(error.what()));
+        failToWrite(error);
     }
 }
 
@@ -63,19 +89,33 @@ std::string statementPdfBytes(const LaidOutDocument &document, const StatementCa
 
 void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int dpi)
 {
-    if (!QDir().mkpath(dir))
-        fail(QStringLiteral("Impossibile creare la cartella"), dir, QStringLiteral("permesso negato"));
+    // Each sheet is compressed as soon as it is drawn, so that only one full-size image is held
+    // at a time; the folder is made only once there is something to put in it, and no sheet
+    // replaces an earlier one unless all of them could be written.
+    std::vector<FileToWrite> pages;
     for (std::size_t i = 0; i < document.sheets.size(); ++i) {
         const QString path = QDir(dir).filePath(QStringLiteral("page-%1.png").arg(i + 1));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            fail(QStringLiteral("Impossibile scrivere"), path, file.errorString());
-        QImageWriter writer(&file, "png");
-        // Qt maps 0..100 onto the zlib levels: 20 is level 1, fast, and the mostly white
-        // sheets still shrink about twentyfold.
-        writer.setCompression(20);
-        if (!writer.write(renderSheetImage(document, i, dpi)) || !file.commit())
-            fail(QStringLiteral("Impossibile scrivere"), path, writer.errorString());
+        const QByteArray png = pngOf(renderSheetImage(document, i, dpi), path);
+        pages.push_back({ localPath(path), png.toStdString() });
+    }
+    // The outermost folder this run makes, if any, goes again when nothing could be written.
+    QString made;
+    for (QString folder = QDir::cleanPath(dir); !folder.isEmpty() && !QFileInfo::exists(folder);) {
+        made = folder;
+        const QString parent = QFileInfo(folder).path();
+        folder = parent == folder ? QString() : parent;
+    }
+    if (!QDir().mkpath(dir))
+        fail(QStringLiteral("Impossibile creare la cartella"), dir, QStringLiteral("permesso negato"));
+    try {
+        writeFilesAtomically(pages);
+    } catch (const AtomicFileError &error) {
+        for (QString folder = QDir::cleanPath(dir); !made.isEmpty(); folder = QFileInfo(folder).path()) {
+            QDir().rmdir(folder);
+            if (folder == made)
+                break;
+        }
+        failToWrite(error);
     }
 }
 

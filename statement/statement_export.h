@@ -1,6 +1,7 @@
-// Writing the laid-out statement to files: a two-page PDF/A-1b document (our own writer, see
-// pdf/statement_pdf.h), or one PNG per sheet. Each file is written under a temporary name and
-// renamed into place, so that a failure never leaves a half-written file behind.
+// Writing the laid-out statement to files: a two-page PDF/A-1b document (our own writer,
+// see pdf/statement_pdf.h), or one PNG per sheet. Every file goes through writeFileAtomically(): a failure (a full disk, a size limit) leaves
+// the earlier file as it was and no temporary file behind, and the message names the file and
+// the system's reason.
 #pragma once
 
 #include "statement/laid_out_document.h"
@@ -33,7 +34,9 @@ std::string statementPdfBytes(const LaidOutDocument &document, const StatementCa
 // "<what> <path>: <why>", the text of an ExportError.
 QString exportErrorText(const QString &what, const QString &path, const QString &why);
 
-// DIR/page-1.png, DIR/page-2.png ...; the folder is created when missing.
+// DIR/page-1.png, DIR/page-2.png ...; the folder is created when missing, once the sheets are
+// drawn (a run stopped before that leaves no empty folder), and removed again if nothing could
+// be written into it.
 void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int dpi);
 
 } // namespace monit12

@@ -1,5 +1,6 @@
 #include "app/common/command_line.h"
 
+#include "app/common/png_memory.h"
 #include "app/common/run_error.h"
 
 #include <optional>
@@ -156,6 +157,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.dataFileGiven = dataGiven;
     if (line.mode == RunMode::Batch && !outGiven)
         throw UsageError(QStringLiteral("--batch needs --out OUT_DIR"));
+    if (line.mode == RunMode::Png)
+        checkPngMemory(1, line.dpi, machineMemoryBytes());
+    if (line.mode == RunMode::Batch && line.batchPng && jobsGiven)
+        checkPngMemory(line.jobs, line.dpi, machineMemoryBytes());
     return line;
 }
 

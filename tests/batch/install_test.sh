@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the built program into a scratch root as the Debian package lays it out, then runs
 # the installed program from there: it must find its fonts and its compiled-in page designs,
-# and the desktop entry, the icon and the manual page must be in their places.
+# and the desktop entry, the icon, the manual page and the documents must be in their places.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -eu
 build=$1
@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 for file in bin/monit12 share/applications/monit12.desktop \
-    share/icons/hicolor/scalable/apps/monit12.svg share/man/man1/monit12.1; do
+    share/icons/hicolor/scalable/apps/monit12.svg share/man/man1/monit12.1.gz \
+    share/doc/monit12/README.md.gz share/doc/monit12/copyright share/doc/monit12/changelog.gz; do
     [ -f "$usr/$file" ] || fail "not installed: /usr/$file"
 done
 [ -x "$usr/bin/monit12" ] || fail "/usr/bin/monit12 is not executable"
@@ -24,7 +25,7 @@ for line in '[Desktop Entry]' 'Type=Application' 'Exec=monit12 --choose %f' 'Ico
     grep -qxF "$line" "$entry" || fail "desktop entry lacks: $line"
 done
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry"; fi
-warnings=$(groff -man -Tutf8 -ww -z "$usr/share/man/man1/monit12.1" 2>&1)
+warnings=$(zcat "$usr/share/man/man1/monit12.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "manual page: $warnings"
 
 # Nothing may point back into the build tree.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
@@ -58,6 +59,19 @@ TEST(FontBook, LineHeightAndAscentComeFromTheFontFile)
 TEST(FontBook, QtDrawsWithTheLoadedFiles)
 {
     EXPECT_TRUE(testFonts().drawsWithOwnFiles());
+}
+
+// The private configuration, made in memory, lists only the font folder: the machine's other
+// fonts (DejaVu and the like, where installed) stay out of Qt's sight.
+TEST(FontBook, QtSeesOnlyTheFontFolder)
+{
+    const QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains(QStringLiteral("Liberation Sans"))) << families.join(", ").toStdString();
+    // Qt adds its generic names whatever the configuration.
+    const QStringList generic { "Monospace", "Sans Serif", "Serif" };
+    for (const QString &family : families)
+        EXPECT_TRUE(family.startsWith(QStringLiteral("Liberation ")) || generic.contains(family))
+            << family.toStdString();
 }
 
 // Drawing places each line by its measured advances, so Qt's own layout of the line must add

@@ -213,6 +213,13 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
                   b.u32(0);
               return b;
           }() },
+        { "4,096 sheets, all there", [] {
+              Body b;
+              b.f64(21000).f64(29700).u8(1).text("").u32(4096);
+              for (int i = 0; i < 4096; ++i)
+                  b.u32(0);
+              return b;
+          }() },
         { "2^28 elements", Body().oneSheet(1u << 28).rectangle() },
         { "more elements than the limit, all there", [] {
               Body b;
@@ -222,6 +229,7 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
               return b;
           }() },
         { "element kind 0", Body().oneSheet(1).u8(0).box(0, 0, 1, 1).u32(0).u8(2) },
+        { "element kind 4, after the last", Body().oneSheet(1).u8(4).box(0, 0, 1, 1).u32(0).u8(2) },
         { "element kind 255", Body().oneSheet(1).u8(255).box(0, 0, 1, 1).u32(0).u8(2) },
         { "rectangle kind 3", Body().oneSheet(1).rectangle(100, kWhite, 3) },
         { "fill beyond 24 bits", Body().oneSheet(1).rectangle(100, 0x1000000) },
@@ -233,7 +241,8 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
         { "negative font size", textLine(-8, 0, 1, 0) },
         { "font size of a million points", textLine(1e6, 0, 1, 0) },
         { "bold 2", textLine(8, 2, 1, 0) },
-        { "role 9", textLine(8, 0, 1, 9) },
+        { "role 9, after the last", textLine(8, 0, 1, kTextRoleCount) },
+        { "role 255", textLine(8, 0, 1, 255) },
         { "text of 2^28 characters", textLine(8, 0, 1u << 28, 0) },
         { "text longer than the limit, all there", [] {
               Body b;
@@ -252,6 +261,10 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
         { "negative frame thickness", Body().oneSheet(1).u8(3).box(0, 0, 1, 1).u8(0).f64(-1) },
         { "complete 2", Body().f64(21000).f64(29700).u8(2).text("").u32(1).u32(0) },
         { "error text of a megabyte", Body().f64(21000).f64(29700).u8(0).text(std::string(1 << 20, 'x')).u32(1).u32(0) },
+        { "error text of 2^28 bytes", Body().f64(21000).f64(29700).u8(0).u32(1u << 28) },
+        { "rectangle kind 255", Body().oneSheet(1).rectangle(100, kWhite, 255) },
+        { "frame side 255", Body().oneSheet(1).u8(3).box(0, 0, 1, 1).u8(255).f64(35) },
+        { "bold 255", textLine(8, 255, 1, 0) },
         { "paper of zero width", Body().f64(0).f64(29700).u8(1).text("").u32(1).u32(0) },
         { "bytes left after the last sheet", Body().oneSheet(0).u8(0) },
     };
@@ -266,6 +279,26 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
     // The same builder makes files the loader takes: the rows fail for their one bad field.
     EXPECT_NO_THROW(decodeReportFile(Body().oneSheet(1).rectangle().file(), "buono.qrp"));
     EXPECT_NO_THROW(decodeReportFile(textLine(8, 1, 1, 8).file(), "buono.qrp"));
+}
+
+// A file larger than any statement's is not read into memory to the end.
+TEST(ReportFile, AFileBeyondTheSizeLimitIsRefusedWhileReading)
+{
+    const std::filesystem::path dir = testing::TempDir();
+    const std::string path = (dir / "enorme.qrp").string();
+    {
+        // Starts as a report file, so only its size gives it away.
+        std::ofstream file(path, std::ios::binary);
+        file << encodeReportFile(everyKindOfElement());
+    }
+    std::filesystem::resize_file(path, std::uintmax_t(kMaxReportFileSize) + 1);
+    try {
+        readReportFile(path);
+        ADD_FAILURE() << "a file beyond the limit was read";
+    } catch (const ReportFileError &error) {
+        EXPECT_EQ(error.what(), named(kForeign, path));
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(ReportFile, MissingFileAndUnwritablePlaceAreReported)

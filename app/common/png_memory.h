@@ -1,0 +1,19 @@
+// How much memory writing PNG sheets takes, so that a run that would exhaust the machine is
+// refused before it starts rather than killed half-way.
+#pragma once
+
+#include <cstdint>
+
+namespace monit12 {
+
+// One process writing the sheets at `dpi`: the sheet being drawn, an A4 image of 32 bits per
+// pixel, plus what the program takes anyway (measured: about 25 MiB; 48 MiB allowed).
+std::uint64_t pngProcessBytes(int dpi);
+
+// The machine's physical memory.
+std::uint64_t machineMemoryBytes();
+
+// Throws UsageError, saying why, when `jobs` processes at `dpi` need more than `memory` bytes.
+void checkPngMemory(int jobs, int dpi, std::uint64_t memory);
+
+} // namespace monit12
