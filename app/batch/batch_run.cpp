@@ -9,6 +9,7 @@
 #include "app/batch/batch_worker.h"
 #include "app/batch/batch_worker_process.h"
 #include "app/batch/output_folder_lock.h"
+#include "app/common/png_memory.h"
 #include "app/common/run_error.h"
 
 #include <QDir>
@@ -73,7 +74,9 @@ public:
         if (line.batchPng)
             m_workerArguments.insert(m_workerArguments.end(),
                 { QByteArray("--png"), QByteArray("--dpi"), QByteArray::number(line.dpi) });
-        const int jobs = line.jobs > 0 ? line.jobs : availableCores();
+        int jobs = line.jobs > 0 ? line.jobs : availableCores();
+        if (line.batchPng && line.jobs <= 0)
+            jobs = pngJobsThatFit(jobs, line.dpi, machineMemoryBytes());
         m_jobs = std::min<int>(jobs, int(m_inputs.size()));
         // An entry that is no data file gets no statement: what an earlier run wrote in its
         // place must not pass for one. A clash's place belongs to the file before it.

@@ -159,8 +159,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
         throw UsageError(QStringLiteral("--batch needs --out OUT_DIR"));
     if (line.mode == RunMode::Png)
         checkPngMemory(1, line.dpi, machineMemoryBytes());
-    if (line.mode == RunMode::Batch && line.batchPng && jobsGiven)
-        checkPngMemory(line.jobs, line.dpi, machineMemoryBytes());
+    // Without --jobs a PNG batch starts only as many processes as fit (see pngJobsThatFit), so
+    // only one of them needs to.
+    if (line.mode == RunMode::Batch && line.batchPng)
+        checkPngMemory(jobsGiven ? line.jobs : 1, line.dpi, machineMemoryBytes());
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/common/run_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 
@@ -48,6 +49,14 @@ void checkPngMemory(int jobs, int dpi, std::uint64_t memory)
     text += fitting == 0 ? QStringLiteral(": give a lower --dpi")
                          : QStringLiteral(": give --jobs %1 or fewer, or a lower --dpi").arg(fitting);
     throw UsageError(text);
+}
+
+int pngJobsThatFit(int cores, int dpi, std::uint64_t memory)
+{
+    if (memory == 0)
+        return cores;
+    const std::uint64_t fitting = memory / pngProcessBytes(dpi);
+    return int(std::clamp<std::uint64_t>(fitting, 1, std::uint64_t(std::max(cores, 1))));
 }
 
 } // namespace monit12

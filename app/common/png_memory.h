@@ -16,4 +16,9 @@ std::uint64_t machineMemoryBytes();
 // Throws UsageError, saying why, when `jobs` processes at `dpi` need more than `memory` bytes.
 void checkPngMemory(int jobs, int dpi, std::uint64_t memory);
 
+// The number of PNG processes a batch starts when --jobs is not given: one per core (`cores`),
+// but no more than `memory` holds at `dpi`, and at least one (whether one fits is checked with
+// the command line). An unknown amount of memory (0) limits nothing.
+int pngJobsThatFit(int cores, int dpi, std::uint64_t memory);
+
 } // namespace monit12

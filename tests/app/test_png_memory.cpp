@@ -72,5 +72,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, PngMemoryCheck,
         MemoryRow { "UnknownMemoryRefusesNothing", 256, 1200, 0, "" }),
     test::rowName<MemoryRow>);
 
+// Without --jobs a PNG batch starts one process per core, but only as many as the memory holds.
+TEST(PngMemory, DefaultJobsAreTheCoresThatTheMemoryHolds)
+{
+    const struct
+    {
+        int cores, dpi;
+        std::uint64_t memory;
+        int jobs;
+    } rows[] = {
+        { 64, 1200, 24 * kGiB, 42 }, // 64 cores, room for 42 processes of 580 MiB
+        { 2, 1200, 24 * kGiB, 2 },
+        { 64, 150, 24 * kGiB, 64 },
+        { 8, 1200, 512 * kMiB, 1 }, // not even one fits: the command line refuses that run
+        { 8, 1200, 0, 8 }, // unknown memory limits nothing
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(pngJobsThatFit(row.cores, row.dpi, row.memory), row.jobs)
+            << row.cores << " cores, " << row.dpi << " dpi, " << row.memory << " bytes";
+}
+
 } // namespace
 } // namespace monit12
