@@ -37,8 +37,8 @@ void addPdf(FileGroup &files, const QString &path, const std::string &bytes)
     try {
         files.add(QFile::encodeName(path).toStdString(), bytes);
     } catch (const AtomicFileError &error) {
-        throw ExportError(exportErrorText(
-            QStringLiteral("Impossibile scrivere"), path, QString::fromLocal8Bit(error.what()))
+        throw ExportError(exportErrorText(QStringLiteral("Impossibile scrivere"), path,
+            QString::fromLocal8Bit(error.what()))
                               .toStdString());
     }
 }
