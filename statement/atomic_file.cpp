@@ -51,6 +51,13 @@ public:
 
     void write(std::string_view bytes)
     {
+        open();
+        append(bytes);
+        sync();
+    }
+
+    void open()
+    {
         std::string pattern = m_final + ".XXXXXX";
         m_fd = ::mkstemp(pattern.data());
         if (m_fd < 0)
@@ -61,7 +68,23 @@ public:
         ::umask(mask);
         if (::fchmod(m_fd, 0666 & ~mask) != 0)
             fail(errno, m_final);
-        writeAll(bytes);
+    }
+
+    void append(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno, m_final);
+            }
+            bytes.remove_prefix(std::size_t(written));
+        }
+    }
+
+    void sync()
+    {
         if (::fsync(m_fd) != 0)
             fail(errno, m_final);
         // A full disk may report itself only at close.
@@ -79,19 +102,6 @@ public:
     }
 
 private:
-    void writeAll(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(errno, m_final);
-            }
-            bytes.remove_prefix(std::size_t(written));
-        }
-    }
-
     std::string m_final;
     std::string m_path;
     int m_fd = -1;
@@ -119,6 +129,32 @@ void writeFileAtomically(const std::string &path, std::string_view bytes)
     temporary.write(bytes);
     temporary.renameIntoPlace();
     syncFolderOf(path);
+}
+
+struct AtomicFileWriter::Parts
+{
+    TemporaryFile temporary;
+    std::string path;
+};
+
+AtomicFileWriter::AtomicFileWriter(const std::string &path)
+    : m_parts(std::make_unique<Parts>(Parts { TemporaryFile(path), path }))
+{
+    m_parts->temporary.open();
+}
+
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+void AtomicFileWriter::append(std::string_view bytes)
+{
+    m_parts->temporary.append(bytes);
+}
+
+void AtomicFileWriter::commit()
+{
+    m_parts->temporary.sync();
+    m_parts->temporary.renameIntoPlace();
+    syncFolderOf(m_parts->path);
 }
 
 void writeFilesAtomically(const std::vector<FileToWrite> &files)

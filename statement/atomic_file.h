@@ -3,6 +3,7 @@
 // renamed over the final name, and the folder is synced so that the rename itself lasts.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,24 @@ private:
 };
 
 void writeFileAtomically(const std::string &path, std::string_view bytes);
+
+// The same for a file too large to hold at once, written in pieces: nothing is in place until
+// commit(); the temporary file is removed if the writer goes before that, or if commit() fails.
+class AtomicFileWriter
+{
+public:
+    explicit AtomicFileWriter(const std::string &path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    void append(std::string_view bytes);
+    void commit();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
 
 // Several files that belong together (the sheets of one statement): every one is written and
 // synced under its temporary name before any is renamed, so that a full disk or a size limit

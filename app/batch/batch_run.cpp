@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -30,10 +31,14 @@ namespace monit12 {
 
 namespace {
 
+// A worker holds this many files at most: it commits the files waiting on its input together,
+// and keeps rendering while the run reads its answers.
+constexpr std::size_t kFilesInFlight = 16;
+
 struct Worker
 {
     std::unique_ptr<BatchWorkerProcess> process;
-    std::optional<std::size_t> file; // the input being rendered, none when idle
+    std::deque<std::size_t> held; // the inputs sent and not answered, oldest first
 };
 
 int availableCores()
@@ -101,14 +106,12 @@ public:
         return m_schedule.stoppedBy();
     }
 
-    std::vector<SummaryRow> rows() const
+    // The summary rows, one per data file once run() is over.
+    std::size_t rowCount() const { return m_inputs.size(); }
+    SummaryRow row(std::size_t file) const
     {
-        std::vector<SummaryRow> rows;
-        const auto &outcomes = m_schedule.outcomes();
-        for (std::size_t i = 0; i < m_inputs.size(); ++i)
-            if (outcomes[i])
-                rows.push_back({ m_inputs[i].fileName, m_inputs[i].outputName, *outcomes[i] });
-        return rows;
+        return { m_inputs[file].fileName, m_inputs[file].outputName,
+            m_schedule.outcome(file).value() };
     }
 
     BatchProgress &progress() { return m_progress; }
@@ -118,8 +121,7 @@ private:
     void startWorker()
     {
         try {
-            m_workers.push_back(
-                { BatchWorkerProcess::start(m_executable, m_workerArguments), std::nullopt });
+            m_workers.push_back({ BatchWorkerProcess::start(m_executable, m_workerArguments), {} });
         } catch (const RunError &error) {
             m_schedule.workerNotStarted(userText(error));
         }
@@ -128,26 +130,29 @@ private:
     void dispatch()
     {
         for (Worker &worker : m_workers) {
-            if (worker.file || !worker.process->inputOpen())
-                continue;
-            const auto next = nextFileToSend();
-            if (!next) {
-                worker.process->closeInput();
-                continue;
+            while (worker.process->inputOpen() && worker.held.size() < kFilesInFlight) {
+                const auto next = nextFileToSend(worker.held.size());
+                if (!next) {
+                    // Kept open while it holds files: what a dying worker sends back may
+                    // still come its way.
+                    if (worker.held.empty() && m_schedule.finishing())
+                        worker.process->closeInput();
+                    break;
+                }
+                const BatchInput &input = m_inputs[*next];
+                worker.held.push_back(*next);
+                // A worker that cannot take the request has ended: its end is handled when read.
+                if (!worker.process->send(batchRequest(input.inputPath, input.outputPath)))
+                    worker.process->closeInput();
             }
-            const BatchInput &input = m_inputs[*next];
-            worker.file = next;
-            // A worker that cannot take the request has ended: its end is handled when read.
-            if (!worker.process->send(batchRequest(input.inputPath, input.outputPath)))
-                worker.process->closeInput();
         }
     }
 
     // The output mirrors the input tree: its folder is made when a file is to go in it, and a
     // file whose folder cannot be made fails without holding up the worker.
-    std::optional<std::size_t> nextFileToSend()
+    std::optional<std::size_t> nextFileToSend(std::size_t held)
     {
-        while (const auto next = m_schedule.nextFile()) {
+        while (const auto next = m_schedule.nextFile(held)) {
             const QString folder = QFileInfo(m_inputs[*next].outputPath).path();
             if (QDir().mkpath(folder))
                 return next;
@@ -184,7 +189,7 @@ private:
     {
         if (!m_schedule.stop(signal))
             return;
-        // Each worker finishes the statement it has begun, answers, and ends.
+        // Each worker finishes the statements it was sent, answers, and ends.
         for (Worker &worker : m_workers)
             worker.process->closeInput();
     }
@@ -195,10 +200,10 @@ private:
         const bool open = worker.process->read(lines);
         for (const QByteArray &line : lines) {
             const auto outcome = decodeOutcome(line);
-            if (!outcome || !worker.file)
+            if (!outcome || worker.held.empty())
                 continue;
-            const std::size_t file = *worker.file;
-            worker.file.reset();
+            const std::size_t file = worker.held.front();
+            worker.held.pop_front();
             m_schedule.answered(file, *outcome);
         }
         return open;
@@ -209,10 +214,10 @@ private:
         Worker worker = std::move(m_workers[index]);
         m_workers.erase(m_workers.begin() + std::ptrdiff_t(index));
         const QString how = worker.process->wait();
-        // It may have died between writing the statement and saying so: no answer, no file.
-        if (worker.file)
-            removeBatchOutput(m_inputs[*worker.file].outputPath, m_format);
-        if (m_schedule.workerEnded(worker.file, how))
+        // It may have died between writing statements and saying so: no answer, no file.
+        for (const std::size_t file : worker.held)
+            removeBatchOutput(m_inputs[file].outputPath, m_format);
+        if (m_schedule.workerEnded({ worker.held.begin(), worker.held.end() }, how))
             startWorker();
     }
 
@@ -264,9 +269,11 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     // to write them is reported after that line.
     std::exception_ptr summaryFailure;
     try {
-        const std::vector<SummaryRow> rows = batch.rows();
-        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.csv")), summaryCsv(rows));
-        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.json")), summaryJson(rows));
+        const auto rowAt = [&batch](std::size_t file) { return batch.row(file); };
+        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.csv")), SummaryFormat::Csv,
+            batch.rowCount(), rowAt);
+        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.json")),
+            SummaryFormat::Json, batch.rowCount(), rowAt);
     } catch (const RunError &) {
         summaryFailure = std::current_exception();
     }

@@ -1,5 +1,7 @@
 #include "app/batch/batch_schedule.h"
 
+#include <algorithm>
+
 namespace monit12 {
 
 namespace {
@@ -18,17 +20,32 @@ QString notAttemptedText(const QString &why)
     return QStringLiteral("Non tentato: %1").arg(why);
 }
 
+BatchOutcome interruptedOutcome(int signal)
+{
+    return notDoneOutcome(OutcomeStatus::Interrupted,
+        QStringLiteral("Non elaborato: il batch è stato fermato (segnale %1).").arg(signal));
+}
+
 } // namespace
 
-BatchSchedule::BatchSchedule(std::vector<QString> refusals, Recorded recorded)
+BatchSchedule::BatchSchedule(std::vector<QString> refusals, RecordedCall recorded)
     : m_refusals(std::move(refusals))
     , m_recorded(std::move(recorded))
     , m_outcomes(m_refusals.size())
 {
 }
 
-std::optional<std::size_t> BatchSchedule::nextFile()
+std::optional<std::size_t> BatchSchedule::nextFile(std::size_t held)
 {
+    if (m_stoppedBy)
+        return std::nullopt;
+    if (!m_sentBack.empty()) {
+        if (held > 0)
+            return std::nullopt;
+        const std::size_t file = m_sentBack.front();
+        m_sentBack.pop_front();
+        return file;
+    }
     while (!m_stoppedBy && m_next < m_refusals.size() && !m_refusals[m_next].isEmpty()) {
         record(m_next, failedOutcome(m_refusals[m_next]));
         ++m_next;
@@ -36,6 +53,22 @@ std::optional<std::size_t> BatchSchedule::nextFile()
     if (m_stoppedBy || m_next >= m_refusals.size())
         return std::nullopt;
     return m_next++;
+}
+
+std::optional<BatchOutcome> BatchSchedule::outcome(std::size_t file) const
+{
+    const Recorded &recorded = m_outcomes[file];
+    if (recorded.encoded.isEmpty())
+        return std::nullopt;
+    std::optional<BatchOutcome> outcome = decodeOutcome(recorded.encoded);
+    if (outcome)
+        outcome->status = recorded.status;
+    return outcome;
+}
+
+bool BatchSchedule::finishing() const
+{
+    return m_stoppedBy || (m_sentBack.empty() && m_next >= m_refusals.size());
 }
 
 void BatchSchedule::answered(std::size_t file, const BatchOutcome &outcome)
@@ -55,16 +88,20 @@ void BatchSchedule::workerNotStarted(const QString &reason)
         QStringLiteral("impossibile avviare il processo che scrive i prospetti: %1.").arg(reason));
 }
 
-bool BatchSchedule::workerEnded(std::optional<std::size_t> file, const QString &how)
+bool BatchSchedule::workerEnded(const std::vector<std::size_t> &held, const QString &how)
 {
-    if (!file && how.isEmpty())
+    if (held.empty() && how.isEmpty())
         return false;
-    if (file)
-        record(*file, failedOutcome(crashText(how)));
+    if (held.size() == 1)
+        record(held.front(), failedOutcome(crashText(how)));
+    else if (!held.empty()) {
+        m_sentBack.insert(m_sentBack.end(), held.begin(), held.end());
+        std::sort(m_sentBack.begin(), m_sentBack.end());
+    }
     m_workerError = notAttemptedText(
         QStringLiteral("i processi che scrivono i prospetti sono terminati in modo anomalo (%1).")
             .arg(how.isEmpty() ? QStringLiteral("senza risposta") : how));
-    return ++m_crashesInARow < kMaxCrashesInARow && !m_stoppedBy && m_next < m_refusals.size();
+    return ++m_crashesInARow < kMaxCrashesInARow && !finishing();
 }
 
 bool BatchSchedule::stop(int signal)
@@ -77,13 +114,15 @@ bool BatchSchedule::stop(int signal)
 
 void BatchSchedule::finish()
 {
+    for (const std::size_t file : m_sentBack)
+        record(file,
+            m_stoppedBy ? interruptedOutcome(m_stoppedBy)
+                        : notDoneOutcome(OutcomeStatus::NotAttempted, m_workerError));
+    m_sentBack.clear();
     for (; m_next < m_refusals.size(); ++m_next) {
         const QString &refusal = m_refusals[m_next];
         if (m_stoppedBy)
-            record(m_next,
-                notDoneOutcome(OutcomeStatus::Interrupted,
-                    QStringLiteral("Non elaborato: il batch è stato fermato (segnale %1).")
-                        .arg(m_stoppedBy)));
+            record(m_next, interruptedOutcome(m_stoppedBy));
         else if (!refusal.isEmpty())
             record(m_next, failedOutcome(refusal));
         else
@@ -93,7 +132,7 @@ void BatchSchedule::finish()
 
 void BatchSchedule::record(std::size_t file, const BatchOutcome &outcome)
 {
-    m_outcomes[file] = outcome;
+    m_outcomes[file] = { encodeOutcome(outcome), outcome.status };
     if (outcome.status == OutcomeStatus::NotAttempted)
         ++m_notAttempted;
     if (outcome.status == OutcomeStatus::NotAttempted

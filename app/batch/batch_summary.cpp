@@ -106,27 +106,31 @@ QString statusText(OutcomeStatus status)
     return {};
 }
 
-QByteArray summaryCsv(const std::vector<SummaryRow> &rows)
+namespace {
+
+void csvText(std::size_t rowCount, const SummaryRowAt &rowAt, const SummaryOut &out)
 {
     QByteArray csv = "\xEF\xBB\xBF";
     appendCsvRow(csv, columnNames());
-    for (const SummaryRow &row : rows) {
+    for (std::size_t i = 0; i < rowCount; ++i) {
         std::vector<QString> fields;
-        for (const Cell &cell : cellsOf(row))
+        for (const Cell &cell : cellsOf(rowAt(i)))
             fields.push_back(cell.kind == CellKind::Text ? neutralised(cell.text) : cell.text);
         appendCsvRow(csv, fields);
+        out(std::string_view(csv.constData(), std::size_t(csv.size())));
+        csv.clear();
     }
-    return csv;
+    out(std::string_view(csv.constData(), std::size_t(csv.size())));
 }
 
-QByteArray summaryJson(const std::vector<SummaryRow> &rows)
+void jsonText(std::size_t rowCount, const SummaryRowAt &rowAt, const SummaryOut &out)
 {
     const std::vector<QString> names = columnNames();
     JsonWriter json(2);
     json.beginArray();
-    for (const SummaryRow &row : rows) {
+    for (std::size_t row = 0; row < rowCount; ++row) {
         json.beginObject();
-        const std::vector<Cell> cells = cellsOf(row);
+        const std::vector<Cell> cells = cellsOf(rowAt(row));
         for (std::size_t i = 0; i < cells.size(); ++i) {
             json.key(names[i]);
             const Cell &cell = cells[i];
@@ -141,16 +145,59 @@ QByteArray summaryJson(const std::vector<SummaryRow> &rows)
                 json.string(cell.text);
         }
         json.endObject();
+        out(json.take());
     }
     json.endArray();
-    return QByteArray::fromStdString(json.finish());
+    out(json.finish());
 }
 
-void writeSummary(const QString &path, const QByteArray &bytes)
+QByteArray wholeText(SummaryFormat format, const std::vector<SummaryRow> &rows)
+{
+    QByteArray text;
+    summaryText(
+        format, rows.size(), [&](std::size_t i) { return rows[i]; },
+        [&](std::string_view bytes) { text.append(bytes.data(), qsizetype(bytes.size())); });
+    return text;
+}
+
+} // namespace
+
+void summaryText(
+    SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt, const SummaryOut &out)
+{
+    if (format == SummaryFormat::Csv)
+        csvText(rowCount, rowAt, out);
+    else
+        jsonText(rowCount, rowAt, out);
+}
+
+QByteArray summaryCsv(const std::vector<SummaryRow> &rows)
+{
+    return wholeText(SummaryFormat::Csv, rows);
+}
+
+QByteArray summaryJson(const std::vector<SummaryRow> &rows)
+{
+    return wholeText(SummaryFormat::Json, rows);
+}
+
+void writeSummary(
+    const QString &path, SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt)
 {
     try {
-        writeFileAtomically(QFile::encodeName(path).toStdString(),
-            std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        AtomicFileWriter file(QFile::encodeName(path).toStdString());
+        // Written out in pieces of a useful size, not one system call a row.
+        constexpr std::size_t kPiece = 64 * 1024;
+        std::string piece;
+        summaryText(format, rowCount, rowAt, [&](std::string_view bytes) {
+            piece += bytes;
+            if (piece.size() >= kPiece) {
+                file.append(piece);
+                piece.clear();
+            }
+        });
+        file.append(piece);
+        file.commit();
     } catch (const AtomicFileError &error) {
         throw RunError(
             QStringLiteral("Impossibile scrivere %1: %2")

@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace monit12 {
@@ -24,11 +27,21 @@ struct SummaryRow
 // "written", "error", "not attempted", "interrupted".
 QString statusText(OutcomeStatus status);
 
+enum class SummaryFormat { Csv, Json };
+
+// The rows are asked for one at a time, so that a large batch never holds them all; the text
+// goes to `out` piece by piece as it grows.
+using SummaryRowAt = std::function<SummaryRow(std::size_t index)>;
+using SummaryOut = std::function<void(std::string_view bytes)>;
+void summaryText(
+    SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt, const SummaryOut &out);
+
 QByteArray summaryCsv(const std::vector<SummaryRow> &rows);
 // An array of one object per row, keyed by the CSV's column names; null for an empty amount.
 QByteArray summaryJson(const std::vector<SummaryRow> &rows);
 
 // Whole or not at all; throws RunError (exit status 2) naming the file and the reason.
-void writeSummary(const QString &path, const QByteArray &bytes);
+void writeSummary(
+    const QString &path, SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt);
 
 } // namespace monit12

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace monit12 {
@@ -39,8 +40,11 @@ public:
     // std::invalid_argument when the text is not a JSON number.
     JsonWriter &number(std::string_view decimalText);
 
-    // The JSON text, ended by a line feed; throws std::logic_error while a value is open.
+    // The JSON text (after what take() has taken), ended by a line feed; throws
+    // std::logic_error while a value is open.
     std::string finish() const;
+    // The text written since the last take(), for writing a long text out as it grows.
+    std::string take() { return std::exchange(m_text, {}); }
 
 private:
     struct Level

@@ -204,16 +204,43 @@ TEST(BatchSummary, JsonHasTheSameRowsWithAmountsAsNumbers)
 
 TEST(BatchSummary, WrittenWholeOrNotAtAll)
 {
+    // Enough rows for the files to be written out in several pieces.
+    std::vector<SummaryRow> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({ QStringLiteral("%1.TXT").arg(i), QStringLiteral("%1.pdf").arg(i),
+            i % 7 ? written() : failedAt("two\nlines", 2, 17, 17) });
+    const auto rowAt = [&rows](std::size_t i) { return rows[i]; };
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("summary.csv"));
-    writeSummary(path, "x\r\n");
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), QByteArray("x\r\n"));
+    const struct
+    {
+        SummaryFormat format;
+        const char *name;
+        QByteArray whole;
+    } cases[] = { { SummaryFormat::Csv, "summary.csv", summaryCsv(rows) },
+        { SummaryFormat::Json, "summary.json", summaryJson(rows) } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.whole.size(), 128 * 1024);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        writeSummary(path, c.format, rows.size(), rowAt);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.whole);
+
+        // A failure half-way leaves the earlier file as it was and no temporary file.
+        const auto failingRowAt = [&rows](std::size_t i) {
+            if (i == 300)
+                throw RunError(QStringLiteral("row 300"), 2);
+            return rows[i];
+        };
+        EXPECT_THROW(writeSummary(path, c.format, rows.size(), failingRowAt), RunError);
+        file.seek(0);
+        EXPECT_EQ(file.readAll(), c.whole);
+    }
 
     const QString inMissingFolder = dir.filePath(QStringLiteral("no/summary.csv"));
     try {
-        writeSummary(inMissingFolder, "x\r\n");
+        writeSummary(inMissingFolder, SummaryFormat::Csv, rows.size(), rowAt);
         ADD_FAILURE() << "no error";
     } catch (const RunError &error) {
         EXPECT_EQ(userText(error),
@@ -222,7 +249,7 @@ TEST(BatchSummary, WrittenWholeOrNotAtAll)
         EXPECT_EQ(error.exitStatus(), 2);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-        QStringList { QStringLiteral("summary.csv") });
+        (QStringList { QStringLiteral("summary.csv"), QStringLiteral("summary.json") }));
 }
 
 TEST(BatchOutcome, EveryTextAndAmountSurvivesTheOneLineAnswer)

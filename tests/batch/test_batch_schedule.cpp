@@ -15,10 +15,11 @@ namespace {
 using test::PrintTo;
 
 enum class Event {
-    Next, // an idle worker asks; `file` is the file expected, -1 for "finish instead"
+    Next, // a worker holding `held` files asks; `file` is the file expected, -1 for none, then
+          // `expect` whether it is to finish (else to wait)
     Written, // the worker holding `file` answers with a statement
     Failed, // the worker holding `file` answers with the error `text`
-    Ended, // a worker ends holding `file` (-1: idle) as `text` says; `expect` a replacement
+    Ended, // a worker ends holding `held` as `text` says; `expect` a replacement
     NotStarted, // a worker could not be started for the reason `text`
     NotSent, // the file given by Next could not be sent, for the reason `text`
     Stop, // signal `file` arrives; `expect` that it is the first
@@ -30,11 +31,18 @@ struct Step
     int file = -1;
     const char *text = "";
     bool expect = false;
+    std::vector<int> held = {};
 };
 
+// An idle worker asks: the file expected, or -1 for "finish instead".
 Step next(int file)
 {
-    return { Event::Next, file };
+    return { Event::Next, file, "", file < 0, {} };
+}
+// A worker holding `count` files asks: the file expected, or -1 and whether it is to finish.
+Step nextHolding(int count, int file, bool finishing = false)
+{
+    return { Event::Next, file, "", finishing, std::vector<int>(std::size_t(count), 0) };
 }
 Step written(int file)
 {
@@ -46,7 +54,12 @@ Step failed(int file, const char *text)
 }
 Step ended(int file, const char *how, bool replaced)
 {
-    return { Event::Ended, file, how, replaced };
+    return { Event::Ended, -1, how, replaced,
+        file < 0 ? std::vector<int>() : std::vector { file } };
+}
+Step endedHolding(std::vector<int> held, const char *how, bool replaced)
+{
+    return { Event::Ended, -1, how, replaced, std::move(held) };
 }
 Step notStarted(const char *reason)
 {
@@ -135,7 +148,10 @@ TEST_P(BatchScheduleTable, EventsGiveTheseOutcomes)
         const auto file = step.file < 0 ? std::nullopt : std::optional<std::size_t>(step.file);
         switch (step.event) {
         case Event::Next:
-            EXPECT_EQ(schedule.nextFile(), file);
+            EXPECT_EQ(schedule.nextFile(step.held.size()), file);
+            if (!file) {
+                EXPECT_EQ(schedule.finishing(), step.expect);
+            }
             break;
         case Event::Written: {
             BatchOutcome outcome;
@@ -147,7 +163,8 @@ TEST_P(BatchScheduleTable, EventsGiveTheseOutcomes)
             schedule.answered(*file, failedOutcome(text));
             break;
         case Event::Ended:
-            EXPECT_EQ(schedule.workerEnded(file, text), step.expect);
+            EXPECT_EQ(
+                schedule.workerEnded({ step.held.begin(), step.held.end() }, text), step.expect);
             break;
         case Event::NotStarted:
             schedule.workerNotStarted(text);
@@ -162,12 +179,12 @@ TEST_P(BatchScheduleTable, EventsGiveTheseOutcomes)
     }
     schedule.finish();
 
-    ASSERT_EQ(schedule.outcomes().size(), row.outcomes.size());
+    ASSERT_EQ(std::size_t(schedule.fileCount()), row.outcomes.size());
     int written = 0;
     int failed = 0;
     int notAttemptedCount = 0;
     for (std::size_t i = 0; i < row.outcomes.size(); ++i) {
-        const auto &outcome = schedule.outcomes()[i];
+        const auto outcome = schedule.outcome(i);
         const Expected &expected = row.outcomes[i];
         SCOPED_TRACE("file " + std::to_string(i));
         // After finish() every file has its outcome: nothing is left out of the summary.
@@ -251,6 +268,32 @@ const ScheduleRow kScheduleRows[] = {
         { next(0), next(1), stop(15, true), ended(0, "segnale 9", false), written(1) },
         { error(kCrash9), kWritten, interrupted(kStopped15) }, 15 },
     { "NoFilesNothingToDo", {}, { next(-1) }, {} },
+    // A worker holding several files answers them in order.
+    { "AWorkerHoldingSeveralFilesAnswersThemInOrder", { "", kClash, "", "" },
+        { next(0), nextHolding(1, 2), nextHolding(2, 3), nextHolding(3, -1, true), written(0),
+            failed(2, kBadAmount), written(3) },
+        { kWritten, error(kClash), error(kBadAmount), kWritten }, 0, { 1, 0, 2, 3 } },
+    // Which of the three killed it is unknown: none is blamed, they go back one by one (a file
+    // sent back waits for a worker holding nothing) and the one that kills again is blamed.
+    { "ADeathHoldingSeveralSendsThemBackOneByOne", { "", "", "", "", "" },
+        { next(0), nextHolding(1, 1), nextHolding(2, 2),
+            endedHolding({ 0, 1, 2 }, "segnale 9", true), next(0), nextHolding(1, -1, false),
+            written(0), next(1), ended(1, "segnale 11", true), next(2), nextHolding(1, 3),
+            written(2), written(3), next(4), written(4), next(-1) },
+        { kWritten, error(kCrash11), kWritten, kWritten, kWritten }, 0, { 0, 1, 2, 3, 4 } },
+    { "ThreeDeathsInARowWithSeveralHeldLeaveTheRestNotAttempted", { "", "", "" },
+        { next(0), nextHolding(1, 1), nextHolding(2, 2),
+            endedHolding({ 0, 1, 2 }, "segnale 9", true), next(0), ended(0, "segnale 9", true),
+            next(1), ended(1, "segnale 11", false) },
+        { error(kCrash9), error(kCrash11), notAttempted(kNotAttempted11) } },
+    { "AStopWithSeveralHeldFinishesThemAll", { "", "", "", "" },
+        { next(0), nextHolding(1, 1), nextHolding(2, 2), stop(15, true), nextHolding(3, -1, true),
+            written(0), written(1), written(2), next(-1) },
+        { kWritten, kWritten, kWritten, interrupted(kStopped15) }, 15 },
+    // Sent but never answered, and not sent again after the stop.
+    { "ADeathHoldingSeveralAfterAStopLeavesThemInterrupted", { "", "", "" },
+        { next(0), nextHolding(1, 1), stop(2, true), endedHolding({ 0, 1 }, "segnale 9", false) },
+        { interrupted(kStopped2), interrupted(kStopped2), interrupted(kStopped2) }, 2 },
 };
 
 INSTANTIATE_TEST_SUITE_P(
