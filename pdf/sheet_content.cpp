@@ -48,26 +48,8 @@ public:
     void bar(const FrameBar &bar)
     {
         const double thick = std::max(bar.thickness, 0.0);
-        const SheetBox &f = bar.frame;
-        SheetBox box = f;
-        switch (bar.side) {
-        case FrameSide::Top:
-            box.height = thick;
-            break;
-        case FrameSide::Bottom:
-            box.top = f.top + f.height - thick;
-            box.height = thick;
-            break;
-        case FrameSide::Left:
-            box.width = thick;
-            break;
-        case FrameSide::Right:
-            box.left = f.left + f.width - thick;
-            box.width = thick;
-            break;
-        }
         // A bar thinner than a device pixel still shows as one, as on every Qt device.
-        paint(box, 0x000000, thick < kThinnestBar);
+        paint(barBox(bar, thick), 0x000000, thick < kThinnestBar);
     }
 
     int text(const TextLine &line)

@@ -71,6 +71,24 @@ struct FrameBar
     bool operator==(const FrameBar &) const = default;
 };
 
+// The box a frame bar fills when drawn `thick` thick (its thickness, or more on a device whose
+// pixel is thicker): inside the frame, along its side.
+inline SheetBox barBox(const FrameBar &bar, double thick)
+{
+    const SheetBox &f = bar.frame;
+    switch (bar.side) {
+    case FrameSide::Top:
+        return { f.left, f.top, f.width, thick };
+    case FrameSide::Bottom:
+        return { f.left, f.top + f.height - thick, f.width, thick };
+    case FrameSide::Left:
+        return { f.left, f.top, thick, f.height };
+    case FrameSide::Right:
+        return { f.left + f.width - thick, f.top, thick, f.height };
+    }
+    return f;
+}
+
 using SheetElement = std::variant<SheetRectangle, TextLine, FrameBar>;
 
 struct LaidOutSheet

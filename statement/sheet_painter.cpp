@@ -53,24 +53,7 @@ public:
 
     void operator()(const FrameBar &bar) const
     {
-        const double thick = std::max(bar.thickness, m_pixel);
-        const SheetBox &f = bar.frame;
-        QRectF rect;
-        switch (bar.side) {
-        case FrameSide::Top:
-            rect = { f.left, f.top, f.width, thick };
-            break;
-        case FrameSide::Bottom:
-            rect = { f.left, f.top + f.height - thick, f.width, thick };
-            break;
-        case FrameSide::Left:
-            rect = { f.left, f.top, thick, f.height };
-            break;
-        case FrameSide::Right:
-            rect = { f.left + f.width - thick, f.top, thick, f.height };
-            break;
-        }
-        m_painter.fillRect(rect, Qt::black);
+        m_painter.fillRect(rectOf(barBox(bar, std::max(bar.thickness, m_pixel))), Qt::black);
     }
 
 private:
