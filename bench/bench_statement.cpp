@@ -2,11 +2,12 @@
 // them as PDF (the whole file, and our writer alone in memory) and PNG.
 #include "data/separators.h"
 #include "pdf/statement_pdf.h"
-#include "statement/font_book.h"
+#include "painting/font_book.h"
 #include "statement/font_files.h"
-#include "statement/report_file.h"
+#include "document/report_file.h"
 #include "statement/statement_document.h"
-#include "statement/statement_export.h"
+#include "export/png_export.h"
+#include "export/statement_export.h"
 #include "statement/tf_stampa.h"
 
 #include <QDir>

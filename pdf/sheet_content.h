@@ -5,7 +5,7 @@
 // an archival PDF however long a printed amount is.
 #pragma once
 
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 
 #include <cstddef>
 #include <optional>

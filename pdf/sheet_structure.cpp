@@ -1,6 +1,6 @@
 #include "pdf/sheet_structure.h"
 
-#include "statement/sheet_units.h"
+#include "document/sheet_units.h"
 
 #include <algorithm>
 #include <cmath>

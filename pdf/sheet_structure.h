@@ -5,7 +5,7 @@
 // a description of several lines is centred on its row.
 #pragma once
 
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 
 #include <string>
 #include <vector>

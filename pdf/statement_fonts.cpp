@@ -1,6 +1,6 @@
 #include "pdf/statement_fonts.h"
 
-#include "pdf/font_subset.h"
+#include "fonts/font_subset.h"
 #include "pdf/pdf_syntax.h"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 #include "pdf/sheet_structure.h"
 #include "pdf/srgb_profile.h"
 #include "pdf/statement_fonts.h"
-#include "statement/atomic_file.h"
 
 #include <charconv>
 #include <cstring>
@@ -216,12 +215,6 @@ std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo
     writer.write(infoObject, infoDictionary(about));
     return writer.finish(" /Root " + reference(catalog) + " /Info " + reference(infoObject) + " /ID [" + id
         + ' ' + id + ']');
-}
-
-void writeStatementPdfFile(const LaidOutDocument &document, const StatementPdfInfo &info,
-    const StatementPdfFonts &fonts, const std::string &path)
-{
-    writeFileAtomically(path, statementPdf(document, info, fonts));
 }
 
 } // namespace monit12

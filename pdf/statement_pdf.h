@@ -3,7 +3,7 @@
 // data when SOURCE_DATE_EPOCH is set. Standard C++ and zlib only.
 #pragma once
 
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 
 #include <cstdint>
 #include <string>
@@ -33,10 +33,5 @@ std::int64_t pdfDocumentTime();
 // The whole file. Throws FontFileError when a font file cannot be used.
 std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo &info,
     const StatementPdfFonts &fonts);
-
-// The same written with writeFileAtomically(): the file is there complete or not changed;
-// throws AtomicFileError with the reason.
-void writeStatementPdfFile(const LaidOutDocument &document, const StatementPdfInfo &info,
-    const StatementPdfFonts &fonts, const std::string &path);
 
 } // namespace monit12

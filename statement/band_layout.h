@@ -2,7 +2,7 @@
 // every text line measured and placed. Nothing is clipped and the band is not changed.
 #pragma once
 
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 #include "statement/report_model.h"
 
 namespace monit12 {

@@ -2,7 +2,7 @@
 // preview shows, a printer prints and the exports write.
 #pragma once
 
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 #include "statement/sheet_sink.h"
 
 #include <functional>

@@ -3,9 +3,9 @@
 // font sizes are in points. Nothing here knows how the model is drawn.
 #pragma once
 
-#include "statement/font_style.h"
-#include "statement/rgb.h"
-#include "statement/text_role.h"
+#include "document/font_style.h"
+#include "document/rgb.h"
+#include "document/text_role.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // into a LaidOutDocument that knows whether the data file was read to its end.
 #pragma once
 
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 // How wide a text is and how tall its lines are, in millimetres.
 #pragma once
 
+#include "document/sheet_units.h"
 #include "statement/report_model.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 
 namespace monit12 {
 
-inline constexpr double kMmPerPt = 25.4 / 72;
 // One pixel of the 96-dpi screen the templates were drawn on; added to every measured width.
 inline constexpr double kWidthAllowanceMm = 0.26;
 // Ascent plus descent, and ascent alone, of Liberation Sans, per point of font size.

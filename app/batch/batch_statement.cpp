@@ -4,10 +4,11 @@
 #include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
-#include "statement/atomic_file.h"
-#include "statement/file_group.h"
+#include "files/atomic_file.h"
+#include "files/file_group.h"
 #include "statement/statement_document.h"
-#include "statement/statement_export.h"
+#include "export/png_export.h"
+#include "export/statement_export.h"
 #include "statement/text_metrics.h"
 #include "statement/tf_stampa.h"
 
@@ -37,9 +38,7 @@ void addPdf(FileGroup &files, const QString &path, const std::string &bytes)
     try {
         files.add(QFile::encodeName(path).toStdString(), bytes);
     } catch (const AtomicFileError &error) {
-        throw ExportError(exportErrorText(QStringLiteral("Impossibile scrivere"), path,
-            QString::fromLocal8Bit(error.what()))
-                              .toStdString());
+        throw ExportError(writeErrorText(path, QString::fromLocal8Bit(error.what())).toStdString());
     }
 }
 

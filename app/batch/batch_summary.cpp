@@ -3,7 +3,8 @@
 #include "app/batch/summary_amounts.h"
 #include "app/common/json_writer.h"
 #include "app/common/run_error.h"
-#include "statement/atomic_file.h"
+#include "export/export_error.h"
+#include "files/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,10 +200,7 @@ void writeSummary(
         file.append(piece);
         file.commit();
     } catch (const AtomicFileError &error) {
-        throw RunError(
-            QStringLiteral("Impossibile scrivere %1: %2")
-                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())),
-            2);
+        throw RunError(writeErrorText(path, QString::fromLocal8Bit(error.what())), 2);
     }
 }
 

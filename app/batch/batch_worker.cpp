@@ -6,7 +6,7 @@
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
 #include "statement/font_file_metrics.h"
-#include "statement/qt_drawing.h"
+#include "painting/qt_drawing.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "app/batch/statement_group.h"
 
-#include "statement/statement_export.h"
+#include "export/statement_export.h"
 
 namespace monit12 {
 
@@ -20,7 +20,7 @@ bool StatementGroup::commitAndAnswer(std::FILE *out)
             if (!error.empty()) {
                 removeBatchOutput(waiting.job.outputPath, waiting.job.format);
                 waiting.outcome
-                    = failedOutcome(exportErrorText(QStringLiteral("Impossibile scrivere"),
+                    = failedOutcome(writeErrorText(
                         waiting.job.outputPath, QString::fromLocal8Bit(error.c_str())));
             }
         }

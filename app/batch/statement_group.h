@@ -6,7 +6,7 @@
 
 #include "app/batch/batch_outcome.h"
 #include "app/batch/batch_statement.h"
-#include "statement/file_group.h"
+#include "files/file_group.h"
 
 #include <cstdio>
 #include <vector>

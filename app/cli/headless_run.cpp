@@ -7,9 +7,10 @@
 #include "data/kestravo_file.h"
 #include "data/regional_settings.h"
 #include "statement/font_file_metrics.h"
-#include "statement/qt_drawing.h"
+#include "painting/qt_drawing.h"
 #include "statement/statement_document.h"
-#include "statement/statement_export.h"
+#include "export/png_export.h"
+#include "export/statement_export.h"
 #include "statement/tf_stampa.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "app/preview/pdf_export.h"
 #include "app/preview/preview_operation.h"
 #include "data/regional_settings.h"
-#include "statement/statement_export.h"
+#include "export/statement_export.h"
 #include "statement/tf_stampa.h"
 
 namespace monit12 {

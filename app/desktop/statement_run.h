@@ -1,7 +1,7 @@
 // The statement run: create the statement form (which reads and fills), then preview it.
 #pragma once
 
-#include "statement/font_book.h"
+#include "painting/font_book.h"
 
 #include <memory>
 #include <vector>

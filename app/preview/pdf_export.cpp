@@ -1,6 +1,6 @@
 #include "app/preview/pdf_export.h"
 
-#include "statement/statement_export.h"
+#include "export/statement_export.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The preview's PDF export: the file name it proposes and the one place that writes the file.
 #pragma once
 
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 
 #include <QString>
 

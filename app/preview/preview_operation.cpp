@@ -2,7 +2,7 @@
 
 #include "app/preview/preview_window.h"
 #include "statement/composite_report.h"
-#include "statement/font_book.h"
+#include "painting/font_book.h"
 #include "statement/statement_document.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // told when there is nowhere to print.
 #pragma once
 
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 
 #include <QPrinter>
 

@@ -6,10 +6,10 @@
 #include "app/preview/preview_folders.h"
 #include "app/preview/print_job.h"
 #include "statement/composite_report.h"
-#include "statement/report_file.h"
-#include "statement/sheet_painter.h"
-#include "statement/sheet_transform.h"
-#include "statement/statement_export.h"
+#include "export/report_file_io.h"
+#include "painting/sheet_painter.h"
+#include "painting/sheet_transform.h"
+#include "export/statement_export.h"
 
 #include <QAction>
 #include <QCloseEvent>

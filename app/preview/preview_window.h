@@ -4,7 +4,7 @@
 
 #include "app/preview/preview_actions.h"
 #include "app/preview/preview_printing.h"
-#include "statement/laid_out_document.h"
+#include "document/laid_out_document.h"
 
 #include <QMainWindow>
 #include <QPrinter>

@@ -2,8 +2,8 @@
 // and the two ways to fill the job (a fresh generation pass, or the sheets of a loaded file).
 #pragma once
 
-#include "statement/laid_out_document.h"
-#include "statement/paged_sheets.h"
+#include "document/laid_out_document.h"
+#include "painting/paged_sheets.h"
 
 class QPrinter;
 

@@ -1,7 +1,7 @@
 #include "preview_test_support.h"
 
 #include "data/regional_settings.h"
-#include "statement/sheet_image.h"
+#include "painting/sheet_image.h"
 #include "statement/statement_document.h"
 #include "tests/support/data_file_builder.h"
 

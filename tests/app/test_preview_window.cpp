@@ -2,7 +2,7 @@
 #include "app/preview/preview_operation.h"
 #include "app/preview/preview_window.h"
 #include "preview_test_support.h"
-#include "statement/report_file.h"
+#include "document/report_file.h"
 
 #include "app/preview/pdf_export.h"
 

@@ -4,7 +4,7 @@
 // plus 16 times the file's size. Each file is shown by show_report_file, a process of its own,
 // which reports its peak. Measured (8 MiB files): empty text lines 4.3 times their size,
 // rectangles 11.8, frames 7.0, the longest texts 4.7; the largest type costs 36 MiB for 1 MiB.
-#include "statement/report_file.h"
+#include "document/report_file.h"
 
 #include "tests/data/table_rows.h"
 

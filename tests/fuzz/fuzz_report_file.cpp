@@ -3,7 +3,7 @@
 // fuzzer reaches the field checks behind the checksum. Oracles: nothing crashes, reads out of
 // bounds or allocates without bound, and a file that is accepted is exactly the bytes the writer
 // makes of what was read (so the loader takes only what the program itself writes).
-#include "statement/report_file.h"
+#include "document/report_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,8 @@
 // it, characters no font has, a line thousands of digits long, text off the paper; and the
 // same bytes for the same document.
 #include "pdf/statement_pdf.h"
-#include "statement/atomic_file.h"
+#include "export/statement_export.h"
+#include "files/atomic_file.h"
 #include "statement/font_files.h"
 #include "tests/pdf/archival_checklist.h"
 #include "tests/pdf/pdf_reading.h"
@@ -65,7 +66,7 @@ LaidOutDocument documentOf(const std::vector<TextLine> &lines)
 QString written(const QTemporaryDir &dir, const LaidOutDocument &document, std::int64_t time = 1700000000)
 {
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
-    writeStatementPdfFile(document, { u"MONIT/12 2012 - PROVA", time }, fontFiles(), QFile::encodeName(path).toStdString());
+    writeFileAtomically(QFile::encodeName(path).toStdString(), statementPdf(document, { u"MONIT/12 2012 - PROVA", time }, fontFiles()));
     return path;
 }
 
@@ -246,7 +247,7 @@ TEST(PdfWriter, AFailedWriteLeavesNothing)
     QTemporaryDir dir;
     const LaidOutDocument document = documentOf({});
     const std::string missing = QFile::encodeName(dir.filePath(QStringLiteral("no/such/folder/out.pdf"))).toStdString();
-    EXPECT_THROW(writeStatementPdfFile(document, { u"t", 0 }, fontFiles(), missing), AtomicFileError);
+    EXPECT_THROW(writeStatementPdf(document, QStringLiteral("t"), QFile::decodeName(missing.c_str())), ExportError);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 

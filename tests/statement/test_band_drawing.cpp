@@ -2,8 +2,8 @@
 
 #include "statement/band_layout.h"
 #include "statement/label_layout.h"
-#include "statement/sheet_painter.h"
-#include "statement/sheet_transform.h"
+#include "painting/sheet_painter.h"
+#include "painting/sheet_transform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine_test_support.h"
 
-#include "statement/font_book.h"
+#include "painting/font_book.h"
 #include "statement/font_files.h"
 #include "statement/label_layout.h"
-#include "statement/sheet_fonts.h"
-#include "statement/sheet_transform.h"
+#include "painting/sheet_fonts.h"
+#include "painting/sheet_transform.h"
 
 #include <gtest/gtest.h>
 

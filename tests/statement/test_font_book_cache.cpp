@@ -1,7 +1,7 @@
 // The font book looks each character's advance up once; its widths must still be exactly those of
 // measuring the whole text in the font file: one bit of difference could move a line break.
 #include "data/separators.h"
-#include "statement/font_book.h"
+#include "painting/font_book.h"
 #include "statement/font_files.h"
 #include "statement/tf_stampa.h"
 

@@ -1,10 +1,10 @@
 #include "engine_test_support.h"
 
 #include "statement/composite_report.h"
-#include "statement/document_pages.h"
+#include "painting/document_pages.h"
 #include "statement/label_layout.h"
-#include "statement/sheet_painter.h"
-#include "statement/sheet_transform.h"
+#include "painting/sheet_painter.h"
+#include "painting/sheet_transform.h"
 #include "statement/statement_document.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // character where the layout measured it: the stored advances add up to Qt's at every character.
 #include "test_statement_support.h"
 
-#include "statement/sheet_fonts.h"
-#include "statement/sheet_transform.h"
+#include "painting/sheet_fonts.h"
+#include "painting/sheet_transform.h"
 #include "statement/statement_document.h"
 
 #include <QFontMetricsF>

@@ -3,9 +3,9 @@
 // the structure a screen reader walks (rows of code and amount), and data files made to hurt.
 #include "test_statement_support.h"
 
-#include "statement/sheet_image.h"
+#include "painting/sheet_image.h"
 #include "statement/statement_document.h"
-#include "statement/statement_export.h"
+#include "export/statement_export.h"
 #include "tests/pdf/archival_checklist.h"
 #include "tests/pdf/pdf_reading.h"
 

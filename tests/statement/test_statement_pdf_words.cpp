@@ -4,7 +4,7 @@
 #include "test_statement_support.h"
 
 #include "statement/statement_document.h"
-#include "statement/statement_export.h"
+#include "export/statement_export.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "test_statement_support.h"
 
-#include "statement/sheet_image.h"
+#include "painting/sheet_image.h"
 #include "statement/statement_document.h"
 #include "statement/text_metrics.h"
 

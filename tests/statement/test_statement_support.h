@@ -4,7 +4,7 @@
 
 #include "data/separators.h"
 #include "statement/design_loader.h"
-#include "statement/font_book.h"
+#include "painting/font_book.h"
 #include "statement/tf_stampa.h"
 #include "tests/support/data_file_builder.h"
 
