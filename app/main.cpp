@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
         line = parseCommandLine(arguments);
     } catch (const UsageError &error) {
         std::fprintf(stderr, "%s: %s\n%s", qPrintable(title), qPrintable(userText(error)),
-                     qPrintable(usageText(title)));
+            qPrintable(usageText(title)));
         return error.exitStatus();
     }
     switch (line.mode) {

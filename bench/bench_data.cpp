@@ -20,7 +20,7 @@ BENCHMARK(ReadConvertCompute);
 
 static void FormatSixtyAmounts(benchmark::State &state)
 {
-    const Separators italian{",", "."};
+    const Separators italian { ",", "." };
     long double values[60];
     for (int i = 0; i < 60; ++i)
         values[i] = (i * 7919.0L + 0.01L * i) * (i % 2 ? -1 : 1) * 1000;

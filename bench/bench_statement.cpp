@@ -1,13 +1,13 @@
 // Building the statement (designs loaded, laid out, filled), laying out both sheets, and writing
 // them as PDF (the whole file, and our writer alone in memory) and PNG.
 #include "data/separators.h"
-#include "pdf/statement_pdf.h"
-#include "painting/font_book.h"
-#include "statement/font_files.h"
 #include "document/report_file.h"
-#include "statement/statement_document.h"
 #include "export/png_export.h"
 #include "export/statement_export.h"
+#include "painting/font_book.h"
+#include "pdf/statement_pdf.h"
+#include "statement/font_files.h"
+#include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ using namespace monit12;
 namespace {
 
 const QString kSample = QStringLiteral(MONIT12_SOURCE_DIR "/examples/KESTRAVO.TXT");
-const Separators kItalian{",", "."};
+const Separators kItalian { ",", "." };
 
 const FontBook &fonts()
 {

@@ -1,6 +1,5 @@
 #include "document/report_file.h"
 
-
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -249,8 +248,7 @@ public:
     }
     double coordinate() { return within(-kMaxCoordinate, kMaxCoordinate); }
     double length() { return within(0, kMaxCoordinate); }
-    template<typename Enum>
-    Enum enumeration(int count)
+    template <typename Enum> Enum enumeration(int count)
     {
         const std::uint8_t v = u8();
         if (v >= count)

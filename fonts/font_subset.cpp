@@ -72,7 +72,8 @@ std::uint32_t checksum(std::string_view bytes)
 
 // A simple glyph without its instructions, or a composite glyph with its components
 // renumbered and its trailing instructions dropped.
-std::string strippedGlyph(Bytes data, const std::unordered_map<std::uint16_t, std::uint16_t> &newGlyph)
+std::string strippedGlyph(
+    Bytes data, const std::unordered_map<std::uint16_t, std::uint16_t> &newGlyph)
 {
     if (data.empty())
         return {};
@@ -125,7 +126,8 @@ std::string unicodeCmap(std::vector<std::pair<char32_t, std::uint16_t>> characte
         if (character >= 0xFFFF)
             continue;
         const std::uint32_t delta = (glyph - character) & 0xFFFF;
-        if (!segments.empty() && segments.back().end + 1 == character && segments.back().delta == delta)
+        if (!segments.empty() && segments.back().end + 1 == character
+            && segments.back().delta == delta)
             segments.back().end = character;
         else if (segments.empty() || segments.back().end < character)
             segments.push_back({ character, character, delta });
@@ -213,10 +215,10 @@ FontSubset subsetFont(const TrueTypeFont &font, const std::vector<std::uint16_t>
             mapped.emplace_back(character, it->second);
 
     std::vector<std::pair<std::string, std::string>> tables {
-        { "cmap", unicodeCmap(std::move(mapped)) },
-        { "glyf", std::move(glyf) }, { "head", std::move(head) }, { "hhea", std::move(hhea) },
-        { "hmtx", std::move(hmtx) }, { "loca", std::move(loca) }, { "maxp", std::move(maxp) },
-        { "post", std::move(post) } };
+        { "cmap", unicodeCmap(std::move(mapped)) }, { "glyf", std::move(glyf) },
+        { "head", std::move(head) }, { "hhea", std::move(hhea) }, { "hmtx", std::move(hmtx) },
+        { "loca", std::move(loca) }, { "maxp", std::move(maxp) }, { "post", std::move(post) }
+    };
     if (const auto os2 = font.table("OS/2"))
         tables.emplace_back("OS/2", copyOf(*os2));
     std::sort(tables.begin(), tables.end());

@@ -7,8 +7,7 @@
 
 namespace monit12 {
 
-int paintDocumentPages(QPagedPaintDevice &device, const LaidOutDocument &document,
-                       SheetRange range)
+int paintDocumentPages(QPagedPaintDevice &device, const LaidOutDocument &document, SheetRange range)
 {
     device.setPageLayout(fullPageA4());
     PagedSheets sheets(device, range);

@@ -10,7 +10,7 @@ class QPagedPaintDevice;
 namespace monit12 {
 
 // Returns the number of sheets sent; throws SheetOutputError.
-int paintDocumentPages(QPagedPaintDevice &device, const LaidOutDocument &document,
-                       SheetRange range = {});
+int paintDocumentPages(
+    QPagedPaintDevice &device, const LaidOutDocument &document, SheetRange range = {});
 
 } // namespace monit12

@@ -1,7 +1,7 @@
 #include "painting/font_book.h"
 
-#include "statement/font_files.h"
 #include "painting/sheet_fonts.h"
+#include "statement/font_files.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -74,8 +74,8 @@ double FontBook::designAdvance(QChar c, bool bold) const
             return *it;
     }
     const QRawFont &f = bold ? m_bold : m_regular;
-    const QList<QPointF> advances
-        = f.advancesForGlyphIndexes(f.glyphIndexesForString(QString(c)), QRawFont::UseDesignMetrics);
+    const QList<QPointF> advances = f.advancesForGlyphIndexes(
+        f.glyphIndexesForString(QString(c)), QRawFont::UseDesignMetrics);
     const double advance = advances.isEmpty() ? 0.0 : advances.front().x();
     if (slot)
         *slot = advance;

@@ -19,7 +19,8 @@ public:
     FontBook();
 
     double advanceWidthMm(const QString &text, const FontStyle &font) const override;
-    std::vector<double> characterAdvancesMm(const QString &text, const FontStyle &font) const override;
+    std::vector<double> characterAdvancesMm(
+        const QString &text, const FontStyle &font) const override;
 
     // (ascent + descent) / em and ascent / em, read from the regular file's hhea table.
     double lineHeightPerEm() const;

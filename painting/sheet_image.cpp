@@ -10,8 +10,9 @@ namespace monit12 {
 
 QImage renderSheetImage(const LaidOutDocument &document, std::size_t sheet, int dpi)
 {
-    const QPageSize paper(QSizeF(document.paperWidth / kUnitsPerMm, document.paperHeight / kUnitsPerMm),
-                          QPageSize::Millimeter);
+    const QPageSize paper(
+        QSizeF(document.paperWidth / kUnitsPerMm, document.paperHeight / kUnitsPerMm),
+        QPageSize::Millimeter);
     QImage image(paper.sizePixels(dpi), QImage::Format_RGB32);
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);

@@ -57,8 +57,9 @@ std::string xmlText(const std::string &utf8)
 std::string infoDictionary(const DocumentMetadata &metadata)
 {
     const std::string date = pdfDate(metadata.time);
-    return "<</Title " + textString(metadata.title) + " /Creator (" + metadata.creator + ") /Producer ("
-        + metadata.producer + ") /CreationDate (" + date + ") /ModDate (" + date + ")>>";
+    return "<</Title " + textString(metadata.title) + " /Creator (" + metadata.creator
+        + ") /Producer (" + metadata.producer + ") /CreationDate (" + date + ") /ModDate (" + date
+        + ")>>";
 }
 
 std::string xmpPacket(const DocumentMetadata &metadata)

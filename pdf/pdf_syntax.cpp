@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace monit12::pdf {
@@ -13,7 +13,8 @@ namespace monit12::pdf {
 void appendNumber(std::string &out, double value, int decimals)
 {
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    auto [end, error]
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (error != std::errc())
         throw std::runtime_error("number out of range");
     char *dot = std::find(buffer, end, '.');
@@ -139,7 +140,8 @@ void ObjectWriter::write(int object, std::string_view body)
     m_out += "\nendobj\n";
 }
 
-void ObjectWriter::writeStream(int object, std::string_view dictionaryEntries, std::string_view bytes)
+void ObjectWriter::writeStream(
+    int object, std::string_view dictionaryEntries, std::string_view bytes)
 {
     std::string body = "<<";
     body += dictionaryEntries;
@@ -151,7 +153,8 @@ void ObjectWriter::writeStream(int object, std::string_view dictionaryEntries, s
     write(object, body);
 }
 
-void ObjectWriter::writeCompressedStream(int object, std::string_view dictionaryEntries, std::string_view bytes, int level)
+void ObjectWriter::writeCompressedStream(
+    int object, std::string_view dictionaryEntries, std::string_view bytes, int level)
 {
     std::string entries(dictionaryEntries);
     entries += " /Filter /FlateDecode";

@@ -38,7 +38,8 @@ public:
     // A stream: the dictionary's entries (without << >> and Length), then the bytes as given.
     void writeStream(int object, std::string_view dictionaryEntries, std::string_view bytes);
     // The same, deflated at `level`, with /Filter /FlateDecode.
-    void writeCompressedStream(int object, std::string_view dictionaryEntries, std::string_view bytes, int level = -1);
+    void writeCompressedStream(
+        int object, std::string_view dictionaryEntries, std::string_view bytes, int level = -1);
 
     // Everything written so far: what the document ID is computed from.
     const std::string &bytes() const { return m_out; }

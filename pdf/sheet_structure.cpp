@@ -32,7 +32,10 @@ struct Block
     std::vector<Line> lines;
     TextRole role() const { return lines.front().line->role; }
     double first() const { return lines.front().line->baseline; }
-    double centre() const { return (lines.front().line->baseline + lines.back().line->baseline) / 2; }
+    double centre() const
+    {
+        return (lines.front().line->baseline + lines.back().line->baseline) / 2;
+    }
     double x() const { return lines.front().line->x; }
 };
 
@@ -48,10 +51,11 @@ struct Row
 };
 
 // Top to bottom; what stands on one line (baselines within kSameLine of the first) left to right.
-template<typename T, typename Baseline, typename X>
+template <typename T, typename Baseline, typename X>
 void readingOrder(std::vector<T> &items, Baseline baseline, X x)
 {
-    std::stable_sort(items.begin(), items.end(), [&](const T &a, const T &b) { return baseline(a) < baseline(b); });
+    std::stable_sort(items.begin(), items.end(),
+        [&](const T &a, const T &b) { return baseline(a) < baseline(b); });
     for (std::size_t first = 0; first < items.size();) {
         std::size_t last = first + 1;
         while (last < items.size() && baseline(items[last]) - baseline(items[first]) < kSameLine)
@@ -65,7 +69,8 @@ void readingOrder(std::vector<T> &items, Baseline baseline, X x)
 void readingOrder(std::vector<Line> &lines)
 {
     readingOrder(
-        lines, [](const Line &l) { return l.line->baseline; }, [](const Line &l) { return l.line->x; });
+        lines, [](const Line &l) { return l.line->baseline; },
+        [](const Line &l) { return l.line->x; });
 }
 
 std::vector<int> idsOf(std::vector<Line> lines)
@@ -108,7 +113,8 @@ int cellOf(TextRole role)
 
 } // namespace
 
-std::vector<StructureElement> sheetStructure(const LaidOutSheet &sheet, const std::vector<int> &markedContent)
+std::vector<StructureElement> sheetStructure(
+    const LaidOutSheet &sheet, const std::vector<int> &markedContent)
 {
     std::vector<Block> blocks;
     for (std::size_t i = 0; i < sheet.elements.size(); ++i) {
@@ -126,7 +132,8 @@ std::vector<StructureElement> sheetStructure(const LaidOutSheet &sheet, const st
     for (const Block &b : blocks)
         if (cellOf(b.role()) >= 0)
             anchors.push_back(&b);
-    std::stable_sort(anchors.begin(), anchors.end(), [](const Block *a, const Block *b) { return a->first() < b->first(); });
+    std::stable_sort(anchors.begin(), anchors.end(),
+        [](const Block *a, const Block *b) { return a->first() < b->first(); });
     std::vector<Row> rows;
     for (const Block *b : anchors) {
         if (rows.empty() || b->first() - rows.back().low > kRowSpread)
@@ -165,7 +172,7 @@ std::vector<StructureElement> sheetStructure(const LaidOutSheet &sheet, const st
             row->cells[cell].insert(row->cells[cell].end(), b.lines.begin(), b.lines.end());
             continue;
         }
-        const char *type = b.role() != TextRole::Heading     ? "P"
+        const char *type = b.role() != TextRole::Heading          ? "P"
             : b.lines.front().line->font.sizePt >= largestHeading ? "H1"
                                                                   : "H2";
         StructureElement element { type, idsOf(b.lines), {} };

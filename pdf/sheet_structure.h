@@ -21,6 +21,7 @@ struct StructureElement
 
 // `markedContent` gives, per element of the sheet, the ID its text got in the page's content
 // (-1 for rectangles, bars and text that is not shown).
-std::vector<StructureElement> sheetStructure(const LaidOutSheet &sheet, const std::vector<int> &markedContent);
+std::vector<StructureElement> sheetStructure(
+    const LaidOutSheet &sheet, const std::vector<int> &markedContent);
 
 } // namespace monit12::pdf

@@ -12,8 +12,8 @@ namespace {
 
 // Code page 1252's bytes 0x80 to 0x9F; 0 where the code page leaves the byte undefined.
 constexpr char16_t kWindows1252High[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
-    0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C,
-    0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
+    0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D,
+    0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
 
 char32_t windows1252Character(unsigned byte)
 {
@@ -38,7 +38,9 @@ std::string postScriptName(const TrueTypeFont &font)
     std::string best;
     if (table && table->size() >= 6) {
         const auto &t = *table;
-        const auto u16 = [&](std::size_t at) { return at + 2 <= t.size() ? unsigned(t[at] << 8 | t[at + 1]) : 0u; };
+        const auto u16 = [&](std::size_t at) {
+            return at + 2 <= t.size() ? unsigned(t[at] << 8 | t[at + 1]) : 0u;
+        };
         const unsigned count = u16(2), strings = u16(4);
         for (unsigned i = 0; i < count && best.empty(); ++i) {
             const std::size_t record = 6 + 12 * std::size_t(i);
@@ -181,10 +183,11 @@ FontPieces StatementFace::piecesFor(const std::vector<CharacterCode> &codes) con
     const auto scaled = [&](double value) { return number(value * 1000 / em); };
     const FontHead &head = m_font.head();
     const double italicAngle = m_font.post() ? m_font.post()->italicAngle : 0;
-    pieces.descriptorEntries = " /Flags 32 /FontBBox [" + scaled(head.xMin) + ' ' + scaled(head.yMin) + ' '
-        + scaled(head.xMax) + ' ' + scaled(head.yMax) + "] /ItalicAngle " + number(italicAngle)
-        + " /Ascent " + scaled(m_font.hhea().ascender) + " /Descent " + scaled(m_font.hhea().descender)
-        + " /CapHeight " + scaled(m_font.hhea().ascender) + " /StemV 80";
+    pieces.descriptorEntries = " /Flags 32 /FontBBox [" + scaled(head.xMin) + ' '
+        + scaled(head.yMin) + ' ' + scaled(head.xMax) + ' ' + scaled(head.yMax) + "] /ItalicAngle "
+        + number(italicAngle) + " /Ascent " + scaled(m_font.hhea().ascender) + " /Descent "
+        + scaled(m_font.hhea().descender) + " /CapHeight " + scaled(m_font.hhea().ascender)
+        + " /StemV 80";
     return pieces;
 }
 
@@ -237,16 +240,21 @@ void DocumentFont::write(ObjectWriter &writer, int type0) const
     const FontPieces &pieces = m_extra.empty() ? m_face.sharedPieces() : own;
     const int cidFont = writer.reserve(), descriptor = writer.reserve(), program = writer.reserve(),
               toUnicode = writer.reserve(), cidToGid = writer.reserve(), cidSet = writer.reserve();
-    writer.write(type0, "<</Type /Font /Subtype /Type0 /BaseFont /" + pieces.baseFont
+    writer.write(type0,
+        "<</Type /Font /Subtype /Type0 /BaseFont /" + pieces.baseFont
             + " /Encoding /Identity-H /DescendantFonts [" + reference(cidFont) + "] /ToUnicode "
             + reference(toUnicode) + ">>");
-    writer.write(cidFont, "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + pieces.baseFont
-            + " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>> /FontDescriptor "
-            + reference(descriptor) + " /DW 0 /W " + pieces.widths + " /CIDToGIDMap " + reference(cidToGid)
-            + ">>");
-    writer.write(descriptor, "<</Type /FontDescriptor /FontName /" + pieces.baseFont + pieces.descriptorEntries
+    writer.write(cidFont,
+        "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + pieces.baseFont
+            + " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>> "
+              "/FontDescriptor "
+            + reference(descriptor) + " /DW 0 /W " + pieces.widths + " /CIDToGIDMap "
+            + reference(cidToGid) + ">>");
+    writer.write(descriptor,
+        "<</Type /FontDescriptor /FontName /" + pieces.baseFont + pieces.descriptorEntries
             + " /FontFile2 " + reference(program) + " /CIDSet " + reference(cidSet) + ">>");
-    writer.writeStream(program, " /Length1 " + std::to_string(pieces.programLength) + " /Filter /FlateDecode",
+    writer.writeStream(program,
+        " /Length1 " + std::to_string(pieces.programLength) + " /Filter /FlateDecode",
         pieces.program);
     writer.writeStream(toUnicode, " /Filter /FlateDecode", pieces.toUnicode);
     writer.writeStream(cidToGid, " /Filter /FlateDecode", pieces.cidToGid);

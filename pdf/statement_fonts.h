@@ -37,7 +37,8 @@ struct FontPieces
     std::string cidToGid; // deflated
     std::string toUnicode; // deflated
     std::string cidSet; // deflated
-    std::string descriptorEntries; // Flags, FontBBox, ItalicAngle, Ascent, Descent, CapHeight, StemV
+    std::string
+        descriptorEntries; // Flags, FontBBox, ItalicAngle, Ascent, Descent, CapHeight, StemV
 };
 
 class StatementFace

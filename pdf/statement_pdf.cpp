@@ -8,8 +8,8 @@
 #include "pdf/statement_fonts.h"
 
 #include <charconv>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 
@@ -33,7 +33,8 @@ std::u16string printable(std::u16string_view text)
         if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
             out += c;
             out += text[++i];
-        } else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c < 0xE000) || c == 0xFFFE || c == 0xFFFF) {
+        } else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c < 0xE000) || c == 0xFFFE
+            || c == 0xFFFF) {
             out += u'\uFFFD';
         } else {
             out += c;
@@ -62,7 +63,8 @@ std::string documentId(std::string_view content)
         two = mix(two, std::uint8_t(content[i]) + i, 0xC4CEB9FE1A85EC53ull);
     }
     std::string id;
-    for (const std::uint64_t hash : { mix(one, two, 0xFF51AFD7ED558CCDull), mix(two, one, 0xC4CEB9FE1A85EC53ull) })
+    for (const std::uint64_t hash :
+        { mix(one, two, 0xFF51AFD7ED558CCDull), mix(two, one, 0xC4CEB9FE1A85EC53ull) })
         for (int shift = 56; shift >= 0; shift -= 8)
             id += char((hash >> shift) & 0xFF);
     return hexString(id);
@@ -135,8 +137,8 @@ std::int64_t pdfDocumentTime()
         const std::string_view text(epoch);
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         // Dates from year 0 to 9999 only: the formats hold four digits.
-        if (error == std::errc() && end == text.data() + text.size() && !text.empty() && seconds >= 0
-            && seconds < 253402300800)
+        if (error == std::errc() && end == text.data() + text.size() && !text.empty()
+            && seconds >= 0 && seconds < 253402300800)
             return seconds;
     }
     return std::int64_t(std::time(nullptr));
@@ -150,15 +152,17 @@ std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo
 
     LaidOutDocument blank;
     blank.sheets.emplace_back();
-    const std::vector<LaidOutSheet> &sheets = document.sheets.empty() ? blank.sheets : document.sheets;
+    const std::vector<LaidOutSheet> &sheets
+        = document.sheets.empty() ? blank.sheets : document.sheets;
     std::vector<SheetContent> contents;
     for (const LaidOutSheet &sheet : sheets)
-        contents.push_back(sheetContent(sheet, document.paperWidth, document.paperHeight, regular, bold));
+        contents.push_back(
+            sheetContent(sheet, document.paperWidth, document.paperHeight, regular, bold));
 
     ObjectWriter writer;
     const int catalog = writer.reserve(), pageTree = writer.reserve(), resources = writer.reserve(),
-              structRoot = writer.reserve(), documentElement = writer.reserve(), metadata = writer.reserve(),
-              profile = writer.reserve();
+              structRoot = writer.reserve(), documentElement = writer.reserve(),
+              metadata = writer.reserve(), profile = writer.reserve();
     std::vector<int> pages;
     for (std::size_t i = 0; i < sheets.size(); ++i)
         pages.push_back(writer.reserve());
@@ -169,13 +173,15 @@ std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const int content = writer.reserve();
         writer.writeCompressedStream(content, "", contents[i].stream, kContentLevel);
-        writer.write(pages[i], "<</Type /Page /Parent " + reference(pageTree) + " /MediaBox " + mediaBox
+        writer.write(pages[i],
+            "<</Type /Page /Parent " + reference(pageTree) + " /MediaBox " + mediaBox
                 + " /Resources " + reference(resources) + " /Contents " + reference(content)
                 + " /StructParents " + std::to_string(i) + ">>");
         kids += reference(pages[i]) + ' ';
     }
     kids.pop_back();
-    writer.write(pageTree, "<</Type /Pages /Kids [" + kids + "] /Count " + std::to_string(sheets.size()) + ">>");
+    writer.write(pageTree,
+        "<</Type /Pages /Kids [" + kids + "] /Count " + std::to_string(sheets.size()) + ">>");
 
     std::string fonts;
     for (const auto &[name, font] : { std::pair { "F1", &regular }, std::pair { "F2", &bold } }) {
@@ -194,27 +200,33 @@ std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo
             sections += reference(structure.write(element, documentElement, int(i))) + ' ';
     if (!sections.empty())
         sections.pop_back();
-    writer.write(documentElement, "<</Type /StructElem /S /Document /P " + reference(structRoot) + " /K ["
-            + sections + "]>>");
-    writer.write(structRoot, "<</Type /StructTreeRoot /K " + reference(documentElement) + " /ParentTree "
-            + structure.parentTree() + " /ParentTreeNextKey " + std::to_string(sheets.size()) + ">>");
+    writer.write(documentElement,
+        "<</Type /StructElem /S /Document /P " + reference(structRoot) + " /K [" + sections
+            + "]>>");
+    writer.write(structRoot,
+        "<</Type /StructTreeRoot /K " + reference(documentElement) + " /ParentTree "
+            + structure.parentTree() + " /ParentTreeNextKey " + std::to_string(sheets.size())
+            + ">>");
 
     static const std::string compressedProfile = deflate(srgbProfile());
     writer.writeStream(profile, " /N 3 /Filter /FlateDecode", compressedProfile);
-    writer.write(catalog, "<</Type /Catalog /Pages " + reference(pageTree) + " /Metadata " + reference(metadata)
+    writer.write(catalog,
+        "<</Type /Catalog /Pages " + reference(pageTree) + " /Metadata " + reference(metadata)
             + " /OutputIntents [<</Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier "
               "(sRGB IEC61966-2.1) /Info (sRGB IEC61966-2.1) /DestOutputProfile "
             + reference(profile) + ">>] /StructTreeRoot " + reference(structRoot)
-            + " /MarkInfo <</Marked true>> /Lang (it-IT) /ViewerPreferences <</DisplayDocTitle true>>>>");
+            + " /MarkInfo <</Marked true>> /Lang (it-IT) /ViewerPreferences <</DisplayDocTitle "
+              "true>>>>");
 
     // Everything so far and the title make the ID; the dates, written next, do not.
-    DocumentMetadata about { printable(info.title), "monit12", "monit12 " MONIT12_VERSION, info.time };
+    DocumentMetadata about { printable(info.title), "monit12", "monit12 " MONIT12_VERSION,
+        info.time };
     const std::string id = documentId(writer.bytes() + utf8FromUtf16(about.title));
     writer.writeStream(metadata, " /Type /Metadata /Subtype /XML", xmpPacket(about));
     const int infoObject = writer.reserve();
     writer.write(infoObject, infoDictionary(about));
-    return writer.finish(" /Root " + reference(catalog) + " /Info " + reference(infoObject) + " /ID [" + id
-        + ' ' + id + ']');
+    return writer.finish(" /Root " + reference(catalog) + " /Info " + reference(infoObject)
+        + " /ID [" + id + ' ' + id + ']');
 }
 
 } // namespace monit12

@@ -31,7 +31,7 @@ std::u16string statementPdfTitle(std::u16string_view year, std::u16string_view m
 std::int64_t pdfDocumentTime();
 
 // The whole file. Throws FontFileError when a font file cannot be used.
-std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo &info,
-    const StatementPdfFonts &fonts);
+std::string statementPdf(
+    const LaidOutDocument &document, const StatementPdfInfo &info, const StatementPdfFonts &fonts);
 
 } // namespace monit12

@@ -47,14 +47,14 @@ void layOutShape(const Shape &shape, double xMm, double yMm, LaidOutSheet &sheet
         shape.fill, RectangleKind::Shape });
 }
 
-void layOutLabel(const TextLabel &label, double xMm, double yMm, const TextMetrics &metrics,
-                 LaidOutSheet &sheet)
+void layOutLabel(
+    const TextLabel &label, double xMm, double yMm, const TextMetrics &metrics, LaidOutSheet &sheet)
 {
     const MmRect &box = label.box;
     if (!label.transparent)
         sheet.elements.emplace_back(
             SheetRectangle { unitsBox(xMm + box.left, yMm + box.top, box.width, box.height),
-                             label.color, RectangleKind::LabelBackground });
+                label.color, RectangleKind::LabelBackground });
     const double lineHeight = lineHeightMm(label.font);
     const std::string name = label.name.toStdString();
     for (qsizetype k = 0; k < label.lines.size(); ++k) {
@@ -87,10 +87,9 @@ void layOutFrame(const Band &band, double xMm, double yMm, LaidOutSheet &sheet)
     const Frame &frame = band.frame;
     const SheetBox box = unitsBox(xMm, yMm, band.width, band.height + kFrameExtraHeightMm);
     const double thickness = toUnits(frame.widthPt * kMmPerPt);
-    const std::pair<bool, FrameSide> sides[] = { { frame.top, FrameSide::Top },
-                                                 { frame.bottom, FrameSide::Bottom },
-                                                 { frame.left, FrameSide::Left },
-                                                 { frame.right, FrameSide::Right } };
+    const std::pair<bool, FrameSide> sides[]
+        = { { frame.top, FrameSide::Top }, { frame.bottom, FrameSide::Bottom },
+              { frame.left, FrameSide::Left }, { frame.right, FrameSide::Right } };
     for (const auto &[on, side] : sides)
         if (on)
             sheet.elements.emplace_back(FrameBar { box, side, thickness });
@@ -98,11 +97,11 @@ void layOutFrame(const Band &band, double xMm, double yMm, LaidOutSheet &sheet)
 
 } // namespace
 
-void layOutBand(const Band &band, double xMm, double yMm, const TextMetrics &metrics,
-                LaidOutSheet &sheet)
+void layOutBand(
+    const Band &band, double xMm, double yMm, const TextMetrics &metrics, LaidOutSheet &sheet)
 {
-    sheet.elements.emplace_back(SheetRectangle { unitsBox(xMm, yMm, band.width, band.height),
-                                              band.color, RectangleKind::BandBackground });
+    sheet.elements.emplace_back(SheetRectangle {
+        unitsBox(xMm, yMm, band.width, band.height), band.color, RectangleKind::BandBackground });
     for (std::size_t i = 0; i < band.elements.size(); ++i) {
         const Element &element = band.elements[i];
         if (const Shape *shape = element.shape())

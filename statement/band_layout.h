@@ -11,7 +11,7 @@ class TextMetrics;
 
 // The band's top-left corner at (xMm, yMm) from the paper's top-left corner; the elements are
 // appended to `sheet` in drawing order.
-void layOutBand(const Band &band, double xMm, double yMm, const TextMetrics &metrics,
-                LaidOutSheet &sheet);
+void layOutBand(
+    const Band &band, double xMm, double yMm, const TextMetrics &metrics, LaidOutSheet &sheet);
 
 } // namespace monit12

@@ -32,19 +32,21 @@ void usePrivateFontConfig()
     if (done)
         return;
     done = true;
-    const QByteArray xml = QStringLiteral("<?xml version=\"1.0\"?>\n"
-                                          "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                                          "<fontconfig><dir>%1</dir>"
-                                          // where fontconfig keeps its caches by default
-                                          "<cachedir>/var/cache/fontconfig</cachedir>"
-                                          "<cachedir prefix=\"xdg\">fontconfig</cachedir>"
-                                          "</fontconfig>\n")
-                               .arg(fontDirectory().toHtmlEscaped())
-                               .toUtf8();
+    const QByteArray xml
+        = QStringLiteral("<?xml version=\"1.0\"?>\n"
+                         "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                         "<fontconfig><dir>%1</dir>"
+                         // where fontconfig keeps its caches by default
+                         "<cachedir>/var/cache/fontconfig</cachedir>"
+                         "<cachedir prefix=\"xdg\">fontconfig</cachedir>"
+                         "</fontconfig>\n")
+              .arg(fontDirectory().toHtmlEscaped())
+              .toUtf8();
     FcConfig *config = FcConfigCreate();
     if (!config)
         return;
-    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(xml.constData()), FcTrue)
+    if (!FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8 *>(xml.constData()), FcTrue)
         || !FcConfigBuildFonts(config) || !FcConfigSetCurrent(config)) {
         FcConfigDestroy(config);
         return;

@@ -108,7 +108,7 @@ struct Report
 {
     QString name;
     PageSetup page;
-    FontStyle font{10, false};
+    FontStyle font { 10, false };
     bool firstPageHeader = true;
     bool printIfEmpty = true;
     std::vector<Band> bands;

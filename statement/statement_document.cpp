@@ -6,8 +6,8 @@
 
 namespace monit12 {
 
-LaidOutDocument layOutComposite(CompositeReport &composite, const TextMetrics &metrics,
-                                SheetCompleted sheetCompleted)
+LaidOutDocument layOutComposite(
+    CompositeReport &composite, const TextMetrics &metrics, SheetCompleted sheetCompleted)
 {
     DocumentBuilder builder(metrics);
     builder.setSheetCompletedHandler(std::move(sheetCompleted));
@@ -15,8 +15,8 @@ LaidOutDocument layOutComposite(CompositeReport &composite, const TextMetrics &m
     return builder.takeDocument();
 }
 
-LaidOutDocument layOutStatement(TFStampa &form, const TextMetrics &metrics,
-                                SheetCompleted sheetCompleted)
+LaidOutDocument layOutStatement(
+    TFStampa &form, const TextMetrics &metrics, SheetCompleted sheetCompleted)
 {
     LaidOutDocument document
         = layOutComposite(form.QRCompositeReport1, metrics, std::move(sheetCompleted));

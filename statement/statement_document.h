@@ -15,11 +15,11 @@ class TFStampa;
 using SheetCompleted = std::function<void(int sheet, const LaidOutSheet &)>;
 
 // A generation pass (the add-reports and before-print handlers run) laid out into a document.
-LaidOutDocument layOutComposite(CompositeReport &composite, const TextMetrics &metrics,
-                                SheetCompleted sheetCompleted = {});
+LaidOutDocument layOutComposite(
+    CompositeReport &composite, const TextMetrics &metrics, SheetCompleted sheetCompleted = {});
 
 // The same for the statement form, with the form's completeness and reading error.
-LaidOutDocument layOutStatement(TFStampa &form, const TextMetrics &metrics,
-                                SheetCompleted sheetCompleted = {});
+LaidOutDocument layOutStatement(
+    TFStampa &form, const TextMetrics &metrics, SheetCompleted sheetCompleted = {});
 
 } // namespace monit12

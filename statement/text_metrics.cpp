@@ -24,7 +24,8 @@ TextMetrics::TextMetrics(const TextMetrics &)
 {
 }
 
-std::vector<double> TextMetrics::characterAdvancesMm(const QString &text, const FontStyle &font) const
+std::vector<double> TextMetrics::characterAdvancesMm(
+    const QString &text, const FontStyle &font) const
 {
     std::vector<double> advances;
     advances.reserve(std::size_t(text.size()));

@@ -32,7 +32,8 @@ public:
     virtual double advanceWidthMm(const QString &text, const FontStyle &font) const = 0;
     // Each UTF-16 code unit's advance; a surrogate pair's second unit gets 0 (the pair is one
     // character). Measured one character at a time, unless a metrics knows better.
-    virtual std::vector<double> characterAdvancesMm(const QString &text, const FontStyle &font) const;
+    virtual std::vector<double> characterAdvancesMm(
+        const QString &text, const FontStyle &font) const;
 
 private:
     std::uint64_t m_identity;

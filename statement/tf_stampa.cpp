@@ -4,8 +4,8 @@
 #include "data/data_file_reading.h"
 #include "data/kestravo_file.h"
 #include "statement/label_layout.h"
-#include "statement/laid_out_designs.h"
 #include "statement/label_lookup.h"
+#include "statement/laid_out_designs.h"
 
 #include <array>
 

@@ -4,11 +4,11 @@
 #include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
+#include "export/png_export.h"
+#include "export/statement_export.h"
 #include "files/atomic_file.h"
 #include "files/file_group.h"
 #include "statement/statement_document.h"
-#include "export/png_export.h"
-#include "export/statement_export.h"
 #include "statement/text_metrics.h"
 #include "statement/tf_stampa.h"
 

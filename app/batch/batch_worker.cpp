@@ -5,8 +5,8 @@
 #include "app/batch/worker_requests.h"
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
-#include "statement/font_file_metrics.h"
 #include "painting/qt_drawing.h"
+#include "statement/font_file_metrics.h"
 
 #include <QFile>
 

@@ -19,9 +19,8 @@ bool StatementGroup::commitAndAnswer(std::FILE *out)
             const std::string &error = errors.at(next++);
             if (!error.empty()) {
                 removeBatchOutput(waiting.job.outputPath, waiting.job.format);
-                waiting.outcome
-                    = failedOutcome(writeErrorText(
-                        waiting.job.outputPath, QString::fromLocal8Bit(error.c_str())));
+                waiting.outcome = failedOutcome(
+                    writeErrorText(waiting.job.outputPath, QString::fromLocal8Bit(error.c_str())));
             }
         }
         answers += encodeOutcome(waiting.outcome);

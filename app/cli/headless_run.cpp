@@ -6,11 +6,11 @@
 #include "app/common/run_error.h"
 #include "data/kestravo_file.h"
 #include "data/regional_settings.h"
-#include "statement/font_file_metrics.h"
-#include "painting/qt_drawing.h"
-#include "statement/statement_document.h"
 #include "export/png_export.h"
 #include "export/statement_export.h"
+#include "painting/qt_drawing.h"
+#include "statement/font_file_metrics.h"
+#include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
 
 #include <cstdio>

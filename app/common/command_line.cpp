@@ -18,12 +18,15 @@ struct ModeOption
 };
 
 constexpr ModeOption kModes[] = {
-    {"--json", RunMode::Json, false},   {"--pdf", RunMode::Pdf, true},
-    {"--png", RunMode::Png, true},      {"--batch", RunMode::Batch, true},
-    {"--check", RunMode::Check, false},
-    {"--batch-worker", RunMode::BatchWorker, false},
-    {"--help", RunMode::Help, false},   {"-h", RunMode::Help, false},
-    {"--version", RunMode::Version, false},
+    { "--json", RunMode::Json, false },
+    { "--pdf", RunMode::Pdf, true },
+    { "--png", RunMode::Png, true },
+    { "--batch", RunMode::Batch, true },
+    { "--check", RunMode::Check, false },
+    { "--batch-worker", RunMode::BatchWorker, false },
+    { "--help", RunMode::Help, false },
+    { "-h", RunMode::Help, false },
+    { "--version", RunMode::Version, false },
 };
 
 constexpr int kMaxJobs = 256;
@@ -124,8 +127,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             && ((line.mode == RunMode::Check && mode->mode == RunMode::Json)
                 || (line.mode == RunMode::Json && mode->mode == RunMode::Check));
         if (modeGiven && !checkWithJson)
-            throw UsageError(QStringLiteral(
-                "only one of --json, --pdf, --png, --check, --batch may be given"));
+            throw UsageError(
+                QStringLiteral("only one of --json, --pdf, --png, --check, --batch may be given"));
         if (checkWithJson) {
             line.mode = RunMode::Check;
             line.checkJson = true;
@@ -136,10 +139,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (mode->takesValue) {
             const auto out = value();
             if (!out || out->isEmpty())
-                throw UsageError(QStringLiteral("%1 needs %2")
-                                            .arg(arg, mode->mode == RunMode::Batch
-                                                     ? QStringLiteral("a folder name")
-                                                     : QStringLiteral("an output name")));
+                throw UsageError(
+                    QStringLiteral("%1 needs %2")
+                        .arg(arg,
+                            mode->mode == RunMode::Batch ? QStringLiteral("a folder name")
+                                                         : QStringLiteral("an output name")));
             (mode->mode == RunMode::Batch ? line.batchInput : line.output) = *out;
         }
     }
@@ -180,23 +184,28 @@ QString usageText(const QString &programName)
     };
     // Each option and what it does, one column each; a description goes on over several lines.
     const std::pair<const char *, const char *> options[] = {
-        { "FILE", "the data file (or --data FILE); without it KESTRAVO.TXT\n"
-                  "in the working folder" },
+        { "FILE",
+            "the data file (or --data FILE); without it KESTRAVO.TXT\n"
+            "in the working folder" },
         { "(no option)", "show the statement in the preview window" },
-        { "--choose", "without FILE, choose the data file first, starting in\n"
-                      "the home folder (the desktop menu starts it so)" },
+        { "--choose",
+            "without FILE, choose the data file first, starting in\n"
+            "the home folder (the desktop menu starts it so)" },
         { "--json", "print the statement's texts and figures as JSON" },
         { "--pdf OUT.pdf", "write the statement as a two-page PDF/A-1b file" },
         { "--png DIR", "write DIR/page-1.png and DIR/page-2.png" },
         { "--dpi N", "the PNG sheets' resolution, 30 to 1200 (150)" },
-        { "--check", "list every problem of the data file, then its figures;\n"
-                     "exit 0 when the statement would be complete" },
+        { "--check",
+            "list every problem of the data file, then its figures;\n"
+            "exit 0 when the statement would be complete" },
         { "--check --json", "the same for programs, as JSON" },
-        { "--batch IN_DIR", "write a statement for every NAME.TXT (or .txt) in\n"
-                            "IN_DIR and its subfolders, then summary.csv and\n"
-                            "summary.json" },
-        { "--out OUT_DIR", "where --batch writes SUB/NAME.pdf (--png:\n"
-                           "SUB/NAME/page-N.png) and the summaries" },
+        { "--batch IN_DIR",
+            "write a statement for every NAME.TXT (or .txt) in\n"
+            "IN_DIR and its subfolders, then summary.csv and\n"
+            "summary.json" },
+        { "--out OUT_DIR",
+            "where --batch writes SUB/NAME.pdf (--png:\n"
+            "SUB/NAME/page-N.png) and the summaries" },
         { "--jobs N", "--batch renders N at a time (one per core)" },
     };
     constexpr qsizetype kOptionColumn = 18;

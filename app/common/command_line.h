@@ -18,7 +18,7 @@ struct CommandLine
     QString output; // --pdf file, --png folder, or the --out folder of --batch
     int dpi = 150;
     QString batchInput; // the --batch folder of data files
-    int jobs = 0;       // --jobs; 0: one per available core
+    int jobs = 0; // --jobs; 0: one per available core
     bool batchPng = false; // --batch with --png: PNG sheets instead of PDF files
     bool checkJson = false; // --check with --json: the check's report as JSON
     bool chooseFile = false; // --choose: the desktop program asks for the file when none is given

@@ -4,7 +4,8 @@ namespace monit12 {
 
 QString missingFileMessage(const QString &fileName)
 {
-    return QStringLiteral("Non trovo il file ") + fileName + QStringLiteral(" impossibile proseguire.");
+    return QStringLiteral("Non trovo il file ") + fileName
+        + QStringLiteral(" impossibile proseguire.");
 }
 
 QString errorBoxText(const QString &errorText)

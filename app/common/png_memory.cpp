@@ -41,13 +41,16 @@ void checkPngMemory(int jobs, int dpi, std::uint64_t memory)
     if (memory == 0 || needed <= memory)
         return;
     const std::uint64_t perProcess = pngProcessBytes(dpi);
-    QString text = QStringLiteral("--png at %1 dpi takes about %2 per process").arg(dpi).arg(inMiB(perProcess));
+    QString text = QStringLiteral("--png at %1 dpi takes about %2 per process")
+                       .arg(dpi)
+                       .arg(inMiB(perProcess));
     if (jobs > 1)
         text += QStringLiteral("; %1 of them need %2").arg(jobs).arg(inMiB(needed));
     text += QStringLiteral(", more than the %1 of memory this machine has").arg(inMiB(memory));
     const std::uint64_t fitting = memory / perProcess;
-    text += fitting == 0 ? QStringLiteral(": give a lower --dpi")
-                         : QStringLiteral(": give --jobs %1 or fewer, or a lower --dpi").arg(fitting);
+    text += fitting == 0
+        ? QStringLiteral(": give a lower --dpi")
+        : QStringLiteral(": give --jobs %1 or fewer, or a lower --dpi").arg(fitting);
     throw UsageError(text);
 }
 

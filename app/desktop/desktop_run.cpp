@@ -1,18 +1,18 @@
 #include "app/desktop/desktop_run.h"
 
+#include "app/common/run_error.h"
 #include "app/desktop/data_file_chooser.h"
 #include "app/desktop/statement_run.h"
 #include "app/desktop/tf_menu.h"
 #include "app/dialogs/message_boxes.h"
-#include "app/common/run_error.h"
 #include "statement/font_files.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QTimer>
+#include <QTranslator>
 
 #include <optional>
 
@@ -31,7 +31,7 @@ int runDesktop(int argc, char *argv[], const QString &title, const CommandLine &
     // The program speaks Italian, and so do Qt's own dialogs (print, file, message buttons).
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
     QString dataFile = line.dataFile;

@@ -28,16 +28,15 @@ void StatementRuns::run(TFMenu &launcher)
     const Separators separators = separatorsFromEnvironment();
     launcher.NomeFile = launcher.dataFile();
     const QString nomeFile = launcher.NomeFile;
-    m_forms.push_back(std::make_unique<TFStampa>(
-        m_fonts, nomeFile, separators,
-        TFStampa::Reporting{[nomeFile] { showPlainMessage(nullptr, missingFileMessage(nomeFile)); },
-                            [](const QString &text) { showErrorBox(nullptr, text); }}));
+    m_forms.push_back(std::make_unique<TFStampa>(m_fonts, nomeFile, separators,
+        TFStampa::Reporting {
+            [nomeFile] { showPlainMessage(nullptr, missingFileMessage(nomeFile)); },
+            [](const QString &text) { showErrorBox(nullptr, text); } }));
     FStampa = m_forms.back().get();
     previewComposite(FStampa->QRCompositeReport1, m_fonts, FStampa->complete(),
-                     FStampa->readingError().toStdString(),
-                     proposedPdfPath(nomeFile, FStampa->captions().municipality,
-                                     FStampa->captions().year),
-                     statementPdfTitle(FStampa->captions()));
+        FStampa->readingError().toStdString(),
+        proposedPdfPath(nomeFile, FStampa->captions().municipality, FStampa->captions().year),
+        statementPdfTitle(FStampa->captions()));
 }
 
 } // namespace monit12

@@ -1,8 +1,8 @@
 #include "app/desktop/tf_menu.h"
 
 #include "app/common/message_texts.h"
-#include "app/dialogs/message_boxes.h"
 #include "app/common/run_error.h"
+#include "app/dialogs/message_boxes.h"
 #include "data/kestravo_file.h"
 
 #include <QCoreApplication>
@@ -79,8 +79,8 @@ void TFMenu::SpeedButton1Click()
 
 void TFMenu::closeLauncher()
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace monit12

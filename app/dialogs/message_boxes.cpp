@@ -25,8 +25,8 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 
 bool askToGoOn(QWidget *parent, const QString &text, const QString &goOn)
 {
-    QMessageBox box(
-        QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+        QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton *proceed = box.addButton(goOn, QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);

@@ -1,8 +1,8 @@
 #include "app/preview/preview_operation.h"
 
 #include "app/preview/preview_window.h"
-#include "statement/composite_report.h"
 #include "painting/font_book.h"
+#include "statement/composite_report.h"
 #include "statement/statement_document.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 namespace monit12 {
 
 void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete,
-                      const std::string &error, const QString &pdfPath, const QString &pdfTitle)
+    const std::string &error, const QString &pdfPath, const QString &pdfTitle)
 {
     // The list may still hold an earlier pass's members; the pass below empties it.
     composite.callAddReports();
@@ -26,11 +26,12 @@ void previewComposite(CompositeReport &composite, const FontBook &fonts, bool co
     window.open();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    LaidOutDocument document = layOutComposite(composite, fonts, [&](int, const LaidOutSheet &sheet) {
-        window.addSheet(sheet);
-        // Paint the sheet now; clicks wait, so that no command re-enters the pass under way.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    LaidOutDocument document
+        = layOutComposite(composite, fonts, [&](int, const LaidOutSheet &sheet) {
+              window.addSheet(sheet);
+              // Paint the sheet now; clicks wait, so that no command re-enters the pass under way.
+              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+          });
     document.complete = complete;
     document.error = error;
     window.setComplete(std::move(document));

@@ -16,7 +16,6 @@ class FontBook;
 // statement behind the composite was read to its end, and travel with the shown document;
 // `pdfPath` is the file name the PDF export proposes.
 void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete = true,
-                      const std::string &error = {}, const QString &pdfPath = {},
-                      const QString &pdfTitle = {});
+    const std::string &error = {}, const QString &pdfPath = {}, const QString &pdfTitle = {});
 
 } // namespace monit12

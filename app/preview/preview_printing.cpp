@@ -64,14 +64,14 @@ QString PreviewPrinting::print(
         sent = loaded ? printDocument(*loaded, *m_printer, range)
                       : printComposite(m_composite, m_fonts, *m_printer, range);
     } catch (const SheetOutputError &) {
-        const QString where = toQueue ? printer
-                                      : QDir::toNativeSeparators(m_printer->outputFileName());
+        const QString where
+            = toQueue ? printer : QDir::toNativeSeparators(m_printer->outputFileName());
         showErrorBox(parent, QStringLiteral("Impossibile stampare su %1").arg(where));
         return {};
     }
     if (sent == 0) {
-        showPlainMessage(parent,
-            QStringLiteral("Nessun foglio del documento rientra nell'intervallo scelto."));
+        showPlainMessage(
+            parent, QStringLiteral("Nessun foglio del documento rientra nell'intervallo scelto."));
         return {};
     }
     const QString sheets = sheetsPhrase(clippedRange(range, sheetCount));
@@ -82,7 +82,8 @@ QString PreviewPrinting::print(
     switch (outcome.state) {
     case PrintJobOutcome::State::Refused:
         showErrorBox(parent,
-            QStringLiteral("La stampante %1 ha rifiutato la stampa: %2").arg(printer, outcome.reason));
+            QStringLiteral("La stampante %1 ha rifiutato la stampa: %2")
+                .arg(printer, outcome.reason));
         return QStringLiteral("La stampante %1 ha rifiutato la stampa.").arg(printer);
     case PrintJobOutcome::State::Held:
         return QStringLiteral("Stampa inviata a %1: %2. La stampante è ferma: la stampa resta in "
@@ -100,7 +101,8 @@ QString PreviewPrinting::narrowedSheets(int sheetCount) const
     case QPrinter::CurrentPage:
         return QStringLiteral("Impostazione stampante: si stampa solo il foglio mostrato");
     case QPrinter::PageRange: {
-        const SheetRange range = clippedRange({ m_printer->fromPage(), m_printer->toPage() }, sheetCount);
+        const SheetRange range
+            = clippedRange({ m_printer->fromPage(), m_printer->toPage() }, sheetCount);
         if (range.first <= 1 && range.last >= sheetCount)
             return {};
         return QStringLiteral("Impostazione stampante: si stampa solo %1").arg(sheetsPhrase(range));

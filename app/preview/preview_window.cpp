@@ -5,11 +5,11 @@
 #include "app/preview/pdf_export.h"
 #include "app/preview/preview_folders.h"
 #include "app/preview/print_job.h"
-#include "statement/composite_report.h"
 #include "export/report_file_io.h"
+#include "export/statement_export.h"
 #include "painting/sheet_painter.h"
 #include "painting/sheet_transform.h"
-#include "export/statement_export.h"
+#include "statement/composite_report.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -206,8 +206,9 @@ bool PreviewWindow::confirmIfIncomplete(const QString &goOn)
     if (m_document.complete)
         return true;
     return askToGoOn(this,
-        QStringLiteral("Il prospetto è incompleto: %1\n\nLe voci che il file non ha fornito mostrano "
-                       "i valori di esempio del modello.")
+        QStringLiteral(
+            "Il prospetto è incompleto: %1\n\nLe voci che il file non ha fornito mostrano "
+            "i valori di esempio del modello.")
             .arg(errorBoxText(QString::fromStdString(m_document.error))),
         goOn);
 }

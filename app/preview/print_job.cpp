@@ -1,8 +1,8 @@
 #include "app/preview/print_job.h"
 
-#include "statement/composite_report.h"
 #include "painting/document_pages.h"
 #include "painting/font_book.h"
+#include "statement/composite_report.h"
 #include "statement/statement_document.h"
 
 #include <QPainter>

@@ -78,8 +78,10 @@ PrintJobOutcome PrintJobWatch::follow() const
                 return { PrintJobOutcome::State::Held, {} };
             case IPP_JSTATE_CANCELED:
             case IPP_JSTATE_ABORTED:
-                return { PrintJobOutcome::State::Refused,
-                    QStringLiteral("il sistema di stampa ha interrotto il lavoro %1").arg(job->id) };
+                return {
+                    PrintJobOutcome::State::Refused,
+                    QStringLiteral("il sistema di stampa ha interrotto il lavoro %1").arg(job->id)
+                };
             case IPP_JSTATE_PROCESSING:
             case IPP_JSTATE_COMPLETED:
                 return {};

@@ -29,7 +29,8 @@ int main(int argc, char *argv[])
 #else
     constexpr auto queues = monit12::test::PrivateCupsScheduler::Queues::None;
 #endif
-    const QString folder = QStringLiteral(MONIT12_TEST_CUPS_DIR "/%1").arg(QCoreApplication::applicationPid());
+    const QString folder
+        = QStringLiteral(MONIT12_TEST_CUPS_DIR "/%1").arg(QCoreApplication::applicationPid());
     std::unique_ptr<monit12::test::PrivateCupsScheduler> scheduler;
     if (!listing) {
         scheduler = std::make_unique<monit12::test::PrivateCupsScheduler>(folder, queues);

@@ -49,12 +49,12 @@ const FontBook &previewFonts()
 QByteArray dataFileFor(const QByteArray &municipality)
 {
     // One euro on every line and as the objective: every amount label and total is written.
-    test::Cents cents{{"OB", 100}};
+    test::Cents cents { { "OB", 100 } };
     for (int k = 1; k <= 19; ++k) {
         cents[QStringLiteral("E%1").arg(k)] = 100;
         cents[QStringLiteral("S%1").arg(k)] = 100;
     }
-    return test::dataFileBytes({cents, municipality, "2012", "01/01/2012", "31/12/2012"});
+    return test::dataFileBytes({ cents, municipality, "2012", "01/01/2012", "31/12/2012" });
 }
 
 FilledStatement::FilledStatement(const QByteArray &municipality)

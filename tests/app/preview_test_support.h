@@ -2,8 +2,8 @@
 // on a data file written here, and a hand that answers the next message box.
 #pragma once
 
-#include "painting/font_book.h"
 #include "document/laid_out_document.h"
+#include "painting/font_book.h"
 #include "statement/tf_stampa.h"
 #include "tests/support/qstring_printer.h"
 

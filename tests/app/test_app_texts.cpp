@@ -127,22 +127,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, ParseCommandLine,
         ParseRow { "Help", { "--help" }, RunMode::Help },
         ParseRow { "ShortHelp", { "-h" }, RunMode::Help },
         ParseRow { "Version", { "--version" }, RunMode::Version },
-        ParseRow { "FileAloneIsTheDesktopOnIt", { "/home/a/K.TXT" }, RunMode::Desktop,
-            "/home/a/K.TXT" },
-        ParseRow { "DataWithoutAModeIsTheDesktopOnIt", { "--data", "x.txt" }, RunMode::Desktop,
-            "x.txt" },
-        ParseRow { "ChooseFromTheMenu", { "--choose" }, RunMode::Desktop, "KESTRAVO.TXT", {}, {},
-            0, false, 150, false, true },
+        ParseRow {
+            "FileAloneIsTheDesktopOnIt", { "/home/a/K.TXT" }, RunMode::Desktop, "/home/a/K.TXT" },
+        ParseRow {
+            "DataWithoutAModeIsTheDesktopOnIt", { "--data", "x.txt" }, RunMode::Desktop, "x.txt" },
+        ParseRow { "ChooseFromTheMenu", { "--choose" }, RunMode::Desktop, "KESTRAVO.TXT", {}, {}, 0,
+            false, 150, false, true },
         // The menu entry's "%f" gives the file when the program is opened with one.
-        ParseRow { "ChooseWithAFile", { "--choose", "b.txt" }, RunMode::Desktop, "b.txt", {}, {},
-            0, false, 150, false, true },
+        ParseRow { "ChooseWithAFile", { "--choose", "b.txt" }, RunMode::Desktop, "b.txt", {}, {}, 0,
+            false, 150, false, true },
         ParseRow { "CheckTheWorkingFoldersFile", { "--check" }, RunMode::Check },
         ParseRow { "CheckAFile", { "--check", "c.txt" }, RunMode::Check, "c.txt" },
         ParseRow { "CheckAsJsonEitherOrder", { "--json", "c.txt", "--check" }, RunMode::Check,
             "c.txt", {}, {}, 0, false, 150, true },
         ParseRow { "PdfOfAFile", { "--pdf", "a.pdf", "d.txt" }, RunMode::Pdf, "d.txt", "a.pdf" },
-        ParseRow { "DoubleDashEndsTheOptions", { "--", "--odd.txt" }, RunMode::Desktop,
-            "--odd.txt" }),
+        ParseRow {
+            "DoubleDashEndsTheOptions", { "--", "--odd.txt" }, RunMode::Desktop, "--odd.txt" }),
     test::rowName<ParseRow>);
 
 struct MisuseRow
@@ -171,8 +171,8 @@ TEST_P(CommandLineMisuse, IsAUsageErrorWithItsReason)
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineMisuse,
     testing::Values(MisuseRow { "UnknownOption", { "--bogus" }, "unknown option: --bogus" },
         MisuseRow { "TwoFiles", { "a.txt", "b.txt" }, "only one data file may be given: b.txt" },
-        MisuseRow {
-            "FileAndData", { "a.txt", "--data", "b.txt" }, "only one data file may be given: b.txt" },
+        MisuseRow { "FileAndData", { "a.txt", "--data", "b.txt" },
+            "only one data file may be given: b.txt" },
         MisuseRow { "ChooseWithJson", { "--choose", "--json" },
             "--choose goes with the desktop program only" },
         MisuseRow { "CheckAndPdf", { "--check", "--pdf", "a.pdf" },
@@ -228,7 +228,8 @@ TEST(UsageText, ColumnsAligned)
             continue;
         ++options;
         // Option, blanks to column 18, description; or blanks to column 18 and more of it.
-        EXPECT_TRUE(line.size() > 18 && line[17] == QLatin1Char(' ') && line[18] != QLatin1Char(' '))
+        EXPECT_TRUE(
+            line.size() > 18 && line[17] == QLatin1Char(' ') && line[18] != QLatin1Char(' '))
             << line.toStdString();
     }
     EXPECT_GE(options, 12);

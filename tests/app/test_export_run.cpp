@@ -126,8 +126,8 @@ TEST(ExportRun, PdfIsTwoA4PagesOfArchivalPdfWithEmbeddedFonts)
     EXPECT_TRUE(
         info.contains(QRegularExpression("^Pages:\\s+2$", QRegularExpression::MultilineOption)))
         << info.toStdString();
-    EXPECT_TRUE(info.contains(
-        QRegularExpression("^Page size:\\s+595.276 x 841.89 pts \\(A4\\)", QRegularExpression::MultilineOption)))
+    EXPECT_TRUE(info.contains(QRegularExpression(
+        "^Page size:\\s+595.276 x 841.89 pts \\(A4\\)", QRegularExpression::MultilineOption)))
         << info.toStdString();
 
     const QString meta = tool("pdfinfo", { "-meta", pdf });

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <string>
 
 namespace monit12 {
 namespace {
@@ -40,7 +40,8 @@ using ProcessResult = test::ProgramRun;
 ProcessResult runJson(
     const QByteArray &contents, const QString &locale, const QStringList &extra = {})
 {
-    return test::runInDataFolder(MONIT12_BINARY, contents, QStringList { "--json" } + extra, locale);
+    return test::runInDataFolder(
+        MONIT12_BINARY, contents, QStringList { "--json" } + extra, locale);
 }
 
 QJsonObject labelsOf(const ProcessResult &run)
@@ -210,10 +211,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, JsonFailure,
         FailureRow { "HeaderLineOnly", dataFile({}).split('\n').first() + "\n",
             "'' is not a valid floating point value.\n" },
         // The whole field, its NUL shown, not a message cut short at the NUL.
-        FailureRow { "NulInAField", test::withAmountField(dataFile({}), 3, QByteArray("     12\0" "345  ", 13) + ' '),
+        FailureRow { "NulInAField",
+            test::withAmountField(dataFile({}), 3,
+                QByteArray("     12\0"
+                           "345  ",
+                    13)
+                    + ' '),
             "'     12\\x00345   ' is not a valid floating point value.\n" },
         FailureRow { "Utf16", "\xFF\xFE" + test::recodedFromCp1252(dataFile({}), "UTF-16LE"),
-            "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in Windows-1252.\n" },
+            "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in "
+            "Windows-1252.\n" },
         FailureRow { "DecimalFullStopUnderItalianSettings",
             dataFile({}).replace("             0\r\n", "          12.5\r\n"),
             "'          12.5' is not a valid floating point value.\n" }),
@@ -242,7 +249,8 @@ TEST_P(JsonEncodings, GiveTheCodePageFilesStatement)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, JsonEncodings,
-    testing::Values(EncodingRow { "Utf8", test::recodedFromCp1252(test::sampleFileBytes(), "UTF-8") },
+    testing::Values(
+        EncodingRow { "Utf8", test::recodedFromCp1252(test::sampleFileBytes(), "UTF-8") },
         EncodingRow { "Utf8WithByteOrderMark",
             "\xEF\xBB\xBF" + test::recodedFromCp1252(test::sampleFileBytes(), "UTF-8") }),
     test::rowName<EncodingRow>);
@@ -268,7 +276,8 @@ long peakKiB(const QString &workingDir, const QStringList &arguments)
     }
     int status = 0;
     rusage usage {};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss;
 }

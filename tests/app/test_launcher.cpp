@@ -58,7 +58,11 @@ void inspectModalThenPress(DialogSeen &seen, Qt::Key key)
 class InDirectory
 {
 public:
-    explicit InDirectory(const QString &path) : m_old(QDir::currentPath()) { QDir::setCurrent(path); }
+    explicit InDirectory(const QString &path)
+        : m_old(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
     ~InDirectory() { QDir::setCurrent(m_old); }
 
 private:
@@ -69,7 +73,7 @@ private:
 
 TEST(Launcher, MissingFileShowsThePlainMessageAndEndsTheRun)
 {
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
         QTemporaryDir dir;
         // A folder of that name is no data file.
         ASSERT_TRUE(QDir(dir.path()).mkdir("KESTRAVO.TXT"));
@@ -82,9 +86,10 @@ TEST(Launcher, MissingFileShowsThePlainMessageAndEndsTheRun)
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_TRUE(seen.shown);
         EXPECT_EQ(seen.title, QStringLiteral("monit12"));
-        EXPECT_EQ(seen.text, QStringLiteral("Non trovo il file KESTRAVO.TXT impossibile proseguire."));
+        EXPECT_EQ(
+            seen.text, QStringLiteral("Non trovo il file KESTRAVO.TXT impossibile proseguire."));
         EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-        EXPECT_EQ(seen.buttons, QStringList{"OK"});
+        EXPECT_EQ(seen.buttons, QStringList { "OK" });
         EXPECT_EQ(statementRuns, 0);
         EXPECT_EQ(menu.NomeFile, QStringLiteral("KESTRAVO.TXT"));
     }
@@ -147,7 +152,8 @@ TEST(Launcher, StartedOnAFileRunsTheStatementOnThatFile)
     inspectModalThenPress(seen, Qt::Key_Return);
     QTimer::singleShot(0, &other, [&other] { other.show(); });
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(seen.text, QStringLiteral("Non trovo il file %1 impossibile proseguire.").arg(missing));
+    EXPECT_EQ(
+        seen.text, QStringLiteral("Non trovo il file %1 impossibile proseguire.").arg(missing));
 }
 
 // From the menu without a file: a chooser opening in the home folder; the file chosen, or

@@ -143,7 +143,8 @@ TEST_P(SizeLimitedRun, KeepsTheEarlierOutputAndNamesTheFileAndTheReason)
     Workspace ws;
     if (!row.earlier.isEmpty()) {
         const ProcessResult earlier = ws.run(row.earlier);
-        ASSERT_TRUE(earlier.exitCode == 0 || row.earlier.first() == "--batch") << earlier.err.toStdString();
+        ASSERT_TRUE(earlier.exitCode == 0 || row.earlier.first() == "--batch")
+            << earlier.err.toStdString();
     }
     const auto before = contents(ws.path("."));
     // Far less than any of the outputs, the summary of one row included.
@@ -151,13 +152,13 @@ TEST_P(SizeLimitedRun, KeepsTheEarlierOutputAndNamesTheFileAndTheReason)
     EXPECT_EQ(run.exitCode, row.exitCode);
     EXPECT_TRUE(run.err.split('\n').contains(row.message)) << run.err.toStdString();
     EXPECT_TRUE(contents(ws.path(".")) == before) << "the folder changed";
-    EXPECT_EQ(QDir(ws.temporaryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(ws.temporaryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SizeLimitedRun,
-    testing::Values(
-        LimitedRunRow { "PdfOverAnEarlierPdf", { "--pdf", "out.pdf" }, { "--pdf", "out.pdf" }, 1,
-            "Impossibile scrivere out.pdf: File too large" },
+    testing::Values(LimitedRunRow { "PdfOverAnEarlierPdf", { "--pdf", "out.pdf" },
+                        { "--pdf", "out.pdf" }, 1, "Impossibile scrivere out.pdf: File too large" },
         LimitedRunRow { "PngOverEarlierPages", { "--png", "pages" }, { "--png", "pages" }, 1,
             "Impossibile scrivere pages/page-1.png: File too large" },
         // No folder is left that holds nothing.
@@ -200,11 +201,12 @@ TEST(PngMemory, ABatchTheMachineCannotHoldIsAUsageError)
     if (kJobs * monit12::pngProcessBytes(1200) <= monit12::machineMemoryBytes())
         GTEST_SKIP() << "this machine has memory for 256 processes at 1200 dpi";
     Workspace ws;
-    const ProcessResult run = ws.run(
-        { "--batch", "in", "--out", "out", "--png", "--dpi", "1200", "--jobs", QString::number(kJobs) });
+    const ProcessResult run = ws.run({ "--batch", "in", "--out", "out", "--png", "--dpi", "1200",
+        "--jobs", QString::number(kJobs) });
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.startsWith("monit12: --png at 1200 dpi takes about 580 MiB per process; 256 of "
-                                   "them need 148251 MiB, more than the "))
+    EXPECT_TRUE(
+        run.err.startsWith("monit12: --png at 1200 dpi takes about 580 MiB per process; 256 of "
+                           "them need 148251 MiB, more than the "))
         << run.err.toStdString();
     EXPECT_FALSE(QDir(ws.path("out")).exists());
 }

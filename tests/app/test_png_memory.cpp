@@ -23,7 +23,8 @@ TEST(PngMemory, OneProcessIsItsSheetImagePlusAFixedAllowance)
 {
     EXPECT_EQ(pngProcessBytes(1200), 4ull * 9922 * 14032 + 48 * kMiB);
     EXPECT_EQ(pngProcessBytes(150), 4ull * 1241 * 1754 + 48 * kMiB);
-    for (const auto &[dpi, measuredMiB] : { std::pair { 150, 35 }, { 300, 61 }, { 600, 163 }, { 1200, 569 } }) {
+    for (const auto &[dpi, measuredMiB] :
+        { std::pair { 150, 35 }, { 300, 61 }, { 600, 163 }, { 1200, 569 } }) {
         EXPECT_GT(pngProcessBytes(dpi), measuredMiB * kMiB) << dpi;
         EXPECT_LT(pngProcessBytes(dpi), (measuredMiB + 48) * kMiB) << dpi;
     }
@@ -82,8 +83,7 @@ TEST(PngMemory, DefaultJobsAreTheCoresThatTheMemoryHolds)
         int jobs;
     } rows[] = {
         { 64, 1200, 24 * kGiB, 42 }, // 64 cores, room for 42 processes of 580 MiB
-        { 2, 1200, 24 * kGiB, 2 },
-        { 64, 150, 24 * kGiB, 64 },
+        { 2, 1200, 24 * kGiB, 2 }, { 64, 150, 24 * kGiB, 64 },
         { 8, 1200, 512 * kMiB, 1 }, // not even one fits: the command line refuses that run
         { 8, 1200, 0, 8 }, // unknown memory limits nothing
     };

@@ -64,16 +64,19 @@ QString pdfInfo(const QString &path)
 
 TEST_F(PrintQueue, PrintGoesToTheDefaultQueueAndTheStatusBarSaysWhereAndWhichSheets)
 {
-    ASSERT_EQ(QPrinterInfo::availablePrinterNames(), QStringList { PrivateCupsScheduler::kPdfPrinter });
+    ASSERT_EQ(
+        QPrinterInfo::availablePrinterNames(), QStringList { PrivateCupsScheduler::kPdfPrinter });
     EXPECT_EQ(window.printer().printerName(), QLatin1String(PrivateCupsScheduler::kPdfPrinter));
     EXPECT_EQ(window.printer().outputFormat(), QPrinter::NativeFormat);
     const AnsweredBox box = answerNextMessageBox([&] { window.print(); });
     EXPECT_EQ(box.text, QString()) << "no box for a print that went through";
-    EXPECT_EQ(status("outcomeStatus"), QStringLiteral("Stampa inviata a monit12-pdf: i fogli 1 e 2."));
+    EXPECT_EQ(
+        status("outcomeStatus"), QStringLiteral("Stampa inviata a monit12-pdf: i fogli 1 e 2."));
     EXPECT_EQ(status("printRangeStatus"), QString());
     const QString printed = printedFile();
     const QString info = pdfInfo(printed);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
 }
 
@@ -92,8 +95,10 @@ TEST_F(PrintQueue, SheetsNarrowedByPrinterSetupAreShownAndOnlyThoseAreSent)
     EXPECT_EQ(status("printRangeStatus"),
         QStringLiteral("Impostazione stampante: si stampa solo il foglio 2"));
     window.print();
-    EXPECT_EQ(status("outcomeStatus"), QStringLiteral("Stampa inviata a monit12-pdf: il foglio 2."));
-    EXPECT_TRUE(pdfInfo(printedFile()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    EXPECT_EQ(
+        status("outcomeStatus"), QStringLiteral("Stampa inviata a monit12-pdf: il foglio 2."));
+    EXPECT_TRUE(
+        pdfInfo(printedFile()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
 }
 
 TEST_F(PrintQueue, RefusedJobsGetAnErrorBoxNamingPrinterAndReason)
@@ -106,11 +111,12 @@ TEST_F(PrintQueue, RefusedJobsGetAnErrorBoxNamingPrinterAndReason)
         QStringList refuse, allow;
         const char *reason; // the print system's own words
     } cases[] = {
-        { "queue not accepting jobs", QStringLiteral("cupsreject"), { printer },
-            { printer }, "not accepting jobs" },
+        { "queue not accepting jobs", QStringLiteral("cupsreject"), { printer }, { printer },
+            "not accepting jobs" },
         // The scheduler lets root print anywhere: this process prints as another user.
         { "user not allowed", QStringLiteral("lpadmin"),
-            { QStringLiteral("-p"), printer, QStringLiteral("-u"), QStringLiteral("deny:monit12-test") },
+            { QStringLiteral("-p"), printer, QStringLiteral("-u"),
+                QStringLiteral("deny:monit12-test") },
             { QStringLiteral("-p"), printer, QStringLiteral("-u"), QStringLiteral("allow:all") },
             "Not allowed to print" },
     };
@@ -122,11 +128,13 @@ TEST_F(PrintQueue, RefusedJobsGetAnErrorBoxNamingPrinterAndReason)
         EXPECT_TRUE(box.text.startsWith(
             QStringLiteral("La stampante monit12-pdf ha rifiutato la stampa: ")))
             << c.name << ": " << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(QLatin1String(c.reason))) << c.name << ": " << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QLatin1String(c.reason)))
+            << c.name << ": " << box.text.toStdString();
         EXPECT_EQ(status("outcomeStatus"),
             QStringLiteral("La stampante monit12-pdf ha rifiutato la stampa."))
             << c.name;
-        const QString accept = c.program == QStringLiteral("cupsreject") ? QStringLiteral("cupsaccept") : c.program;
+        const QString accept
+            = c.program == QStringLiteral("cupsreject") ? QStringLiteral("cupsaccept") : c.program;
         ASSERT_EQ(scheduler->admin(accept, c.allow), QString()) << c.name;
     }
     EXPECT_TRUE(scheduler->printedFiles().isEmpty());
@@ -147,7 +155,8 @@ TEST_F(PrintQueue, StoppedPrinterHoldsTheJobAndTheStatusBarSaysSo)
     ASSERT_EQ(scheduler->admin(QStringLiteral("cupsenable"),
                   { QLatin1String(PrivateCupsScheduler::kPdfPrinter) }),
         QString());
-    EXPECT_TRUE(pdfInfo(printedFile()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    EXPECT_TRUE(
+        pdfInfo(printedFile()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 // The preview window and the preview operation, on a statement filled from a small data file.
 #include "app/preview/preview_operation.h"
 #include "app/preview/preview_window.h"
-#include "preview_test_support.h"
 #include "document/report_file.h"
+#include "preview_test_support.h"
 
 #include "app/preview/pdf_export.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,8 +276,7 @@ TEST(PreviewWindow, SavedDocumentLoadsIntoAnotherWindowPixelForPixel)
     for (int i = 0; i < 2; ++i) {
         const QImage expected = sheetImage(source.window.document(), std::size_t(i));
         EXPECT_GT(inkPixels(expected), 1000);
-        EXPECT_EQ(sheetImage(window.document(), std::size_t(i)), expected)
-            << "sheet " << i + 1;
+        EXPECT_EQ(sheetImage(window.document(), std::size_t(i)), expected) << "sheet " << i + 1;
     }
 }
 
@@ -427,7 +426,8 @@ TEST(PreviewWindow, IncompleteStatementSaysWhyAndPrintsOrExportsOnlyWhenConfirme
     EXPECT_EQ(labelText(window, "completenessStatus"), QString());
     window.setComplete(incompleteDocument(preview.statement.composite()));
     EXPECT_EQ(labelText(window, "completenessStatus"),
-        QStringLiteral("Prospetto incompleto: '         1,00X' is not a valid floating point value."));
+        QStringLiteral(
+            "Prospetto incompleto: '         1,00X' is not a valid floating point value."));
     EXPECT_EQ(labelText(window, "sheetStatus"), QStringLiteral("Foglio 1 di 2"));
 
     const QString question = QStringLiteral(
@@ -460,7 +460,8 @@ TEST(PreviewWindow, IncompleteStatementSaysWhyAndPrintsOrExportsOnlyWhenConfirme
     ASSERT_TRUE(window.saveToFile(saved));
     OpenPreview other;
     ASSERT_TRUE(other.window.loadFromFile(saved));
-    EXPECT_EQ(labelText(other.window, "completenessStatus"), labelText(window, "completenessStatus"));
+    EXPECT_EQ(
+        labelText(other.window, "completenessStatus"), labelText(window, "completenessStatus"));
     DialogHand hand(QStringLiteral("Annulla"), {});
     other.window.actions().print->trigger();
     EXPECT_EQ(hand.boxes, QStringList { question });
@@ -483,9 +484,11 @@ TEST(PreviewWindow, ExportProposesTheMunicipalityAndYearAndWritesTheShownStateme
         EXPECT_EQ(hand.proposed, dir.filePath(QStringLiteral("COMUNE DI CANTÙ 2012.pdf")));
     }
     const QString info = pdfInfo(chosen);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("595.276 x 841.89 pts (A4)"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+MONIT/12 2012 - COMUNE DI PROVA\\n"))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Title:\\s+MONIT/12 2012 - COMUNE DI PROVA\\n"))))
         << info.toStdString();
     EXPECT_TRUE(pdfText(chosen).contains(QStringLiteral("COMUNE DI PROVA")));
     EXPECT_EQ(labelText(window, "outcomeStatus"),

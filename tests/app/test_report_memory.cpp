@@ -37,7 +37,8 @@ Shown show(const std::string &bytes)
     QTemporaryDir dir;
     const QString path = dir.filePath("prospetto.qrp");
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+    if (!f.open(QIODevice::WriteOnly)
+        || f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         ADD_FAILURE() << "cannot write the report file";
     f.close();
     QProcess p;
@@ -68,9 +69,11 @@ LaidOutDocument filled(const SheetElement &element, std::size_t perSheet, std::s
 // About as many elements, of each kind, as the statement has.
 LaidOutDocument statementSized()
 {
-    const SheetElement cell = SheetRectangle { { 1000, 1000, 18990, 400 }, kLightYellow, RectangleKind::Shape };
-    const SheetElement amount = TextLine { { 8, false }, 1100, 1300, u"Entrate correnti 1.234.567,89",
-        std::vector<double>(29, 150), "QRLabel", TextRole::Amount };
+    const SheetElement cell
+        = SheetRectangle { { 1000, 1000, 18990, 400 }, kLightYellow, RectangleKind::Shape };
+    const SheetElement amount
+        = TextLine { { 8, false }, 1100, 1300, u"Entrate correnti 1.234.567,89",
+              std::vector<double>(29, 150), "QRLabel", TextRole::Amount };
     const SheetElement frame = FrameBar { { 1000, 1000, 18990, 27700 }, FrameSide::Top, 35.28 };
     LaidOutSheet sheet;
     for (int i = 0; i < 200; ++i)
@@ -115,39 +118,48 @@ TEST_P(ShownReportFile, PeakMemoryIsBoundedByTheFileSize)
     const double bound = double(base.peakKiB) + kAllowanceKiB + kBytesPerFileByte * fileKiB;
     RecordProperty("file_kib", int(fileKiB));
     RecordProperty("peak_kib", int(shown.peakKiB));
-    std::printf("file %.0f KiB, peak %ld KiB, statement-sized %ld KiB, (peak - base) / file = %.2f\n", fileKiB,
-        shown.peakKiB, base.peakKiB, (double(shown.peakKiB) - double(base.peakKiB)) / fileKiB);
+    std::printf(
+        "file %.0f KiB, peak %ld KiB, statement-sized %ld KiB, (peak - base) / file = %.2f\n",
+        fileKiB, shown.peakKiB, base.peakKiB,
+        (double(shown.peakKiB) - double(base.peakKiB)) / fileKiB);
     EXPECT_LE(double(shown.peakKiB), bound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShownReportFile,
     testing::Values(
         // The most elements per byte: empty text lines, 37 bytes each.
-        MemoryRow { "EmptyTextLines", [] {
-                       return filled(TextLine { { 8, false }, 1000, 2000, u"", {}, "E1", TextRole::Text },
-                           kMaxReportElementsPerSheet, kFileBytes);
-                   } },
-        MemoryRow { "Rectangles", [] {
-                       return filled(SheetRectangle { { 1000, 1000, 5000, 5000 }, kLightYellow, RectangleKind::Shape },
-                           kMaxReportElementsPerSheet, kFileBytes);
-                   } },
+        MemoryRow { "EmptyTextLines",
+            [] {
+                return filled(TextLine { { 8, false }, 1000, 2000, u"", {}, "E1", TextRole::Text },
+                    kMaxReportElementsPerSheet, kFileBytes);
+            } },
+        MemoryRow { "Rectangles",
+            [] {
+                return filled(SheetRectangle { { 1000, 1000, 5000, 5000 }, kLightYellow,
+                                  RectangleKind::Shape },
+                    kMaxReportElementsPerSheet, kFileBytes);
+            } },
         // Every sheet the loader takes, each with frames drawn across the whole paper.
-        MemoryRow { "AllSheetsOfFrames", [] {
-                       return filled(FrameBar { { 0, 0, 21000, 29700 }, FrameSide::Left, 35.28 },
-                           kFileBytes / 42 / kMaxReportSheets + 1, kFileBytes);
-                   } },
+        MemoryRow { "AllSheetsOfFrames",
+            [] {
+                return filled(FrameBar { { 0, 0, 21000, 29700 }, FrameSide::Left, 35.28 },
+                    kFileBytes / 42 / kMaxReportSheets + 1, kFileBytes);
+            } },
         // Texts of the longest length, on the paper.
-        MemoryRow { "LongestTexts", [] {
-                       return filled(TextLine { { 8, false }, 1000, 2000, repeated(u'9', kMaxReportTextLength),
-                                         std::vector<double>(kMaxReportTextLength, 150), "E1", TextRole::Amount },
-                           4, kFileBytes);
-                   } },
+        MemoryRow { "LongestTexts",
+            [] {
+                return filled(
+                    TextLine { { 8, false }, 1000, 2000, repeated(u'9', kMaxReportTextLength),
+                        std::vector<double>(kMaxReportTextLength, 150), "E1", TextRole::Amount },
+                    4, kFileBytes);
+            } },
         // The largest type, a thousand letters a line.
-        MemoryRow { "LargestType", [] {
-                       return filled(TextLine { { 1000, true }, 1000, 20000, repeated(u'W', 1000),
-                                         std::vector<double>(1000, 35000), "E1", TextRole::Heading },
-                           100, 1 << 20);
-                   } }),
+        MemoryRow { "LargestType",
+            [] {
+                return filled(TextLine { { 1000, true }, 1000, 20000, repeated(u'W', 1000),
+                                  std::vector<double>(1000, 35000), "E1", TextRole::Heading },
+                    100, 1 << 20);
+            } }),
     test::rowName<MemoryRow>);
 
 } // namespace

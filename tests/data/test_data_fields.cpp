@@ -187,10 +187,14 @@ INSTANTIATE_TEST_SUITE_P(Fields, ConvertAmountFails,
         // Control characters are shown, so that the message quotes the whole field.
         RejectedCase { "Tab", amountLine("\t        12345"), ',',
             "'\\x09        12345' is not a valid floating point value" },
-        RejectedCase { "NulInTheField", amountLine("     12\0" "345.  "s), ',',
-            "'     12\\x00345.  ' is not a valid floating point value" },
-        RejectedCase { "CarriageReturnAndDelete", amountLine("   \x7f  12\r" "34567"), ',',
-            "'   \\x7F  12\\x0D34567' is not a valid floating point value" },
+        RejectedCase { "NulInTheField",
+            amountLine("     12\0"
+                       "345.  "s),
+            ',', "'     12\\x00345.  ' is not a valid floating point value" },
+        RejectedCase { "CarriageReturnAndDelete",
+            amountLine("   \x7f  12\r"
+                       "34567"),
+            ',', "'   \\x7F  12\\x0D34567' is not a valid floating point value" },
         RejectedCase { "InnerBlank", amountLine("      1234 567"), ',',
             "'      1234 567' is not a valid floating point value" },
         RejectedCase { "ThousandsSeparator", amountLine("     1.234.567"), ',',

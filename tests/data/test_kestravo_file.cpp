@@ -90,8 +90,8 @@ TEST(KestravoFile, ReadsA50MegabyteLineWhole)
 TEST(KestravoFile, KeepsOnlyTheBytesAskedForAndPassesTheRest)
 {
     TempDir dir;
-    const std::string path = dir.write("KESTRAVO.TXT",
-        "ab\rcdef\r\n" + std::string(3'000'000, 'x') + "\nshort\nlast");
+    const std::string path
+        = dir.write("KESTRAVO.TXT", "ab\rcdef\r\n" + std::string(3'000'000, 'x') + "\nshort\nlast");
     KestravoFile file(path);
     EXPECT_EQ(file.readLine(4), "abcd");
     EXPECT_EQ(file.readLine(92), std::string(92, 'x'));

@@ -38,20 +38,24 @@ LaidOutDocument everyKindOfElement()
     d.complete = false;
     d.error = "'    12,3 x    ' is not a valid floating point value";
     LaidOutSheet one;
-    one.elements.push_back(SheetRectangle { { 1000, 1000, 18990, 2190 }, kWhite, RectangleKind::BandBackground });
-    one.elements.push_back(SheetRectangle { { 1100, 1200, 500, 400 }, kWhite, RectangleKind::LabelBackground });
-    one.elements.push_back(SheetRectangle { { 1669, 2000, 2290, 1380 }, kLightYellow, RectangleKind::Shape });
+    one.elements.push_back(
+        SheetRectangle { { 1000, 1000, 18990, 2190 }, kWhite, RectangleKind::BandBackground });
+    one.elements.push_back(
+        SheetRectangle { { 1100, 1200, 500, 400 }, kWhite, RectangleKind::LabelBackground });
+    one.elements.push_back(
+        SheetRectangle { { 1669, 2000, 2290, 1380 }, kLightYellow, RectangleKind::Shape });
     // Off the paper to the left, as a very long right-aligned amount is.
     one.elements.push_back(TextLine { { 14, true }, -2.5e7, 1545.25, u"COMUNE DI CANTÙ 1° l’anno 𝄞",
-                                      { 531, 467, 556, 556, 556, 556, 278, 556, 278, 1, 2, 3, 4, 5, 6,
-                                        7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 700, 0 },
-                                      "QRComunedi", TextRole::Heading });
+        { 531, 467, 556, 556, 556, 556, 278, 556, 278, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+            14, 15, 16, 17, 700, 0 },
+        "QRComunedi", TextRole::Heading });
     one.elements.push_back(FrameBar { { 1000, 1000, 18990, 2200 }, FrameSide::Top, 35.28 });
     one.elements.push_back(FrameBar { { 1000, 1000, 18990, 2200 }, FrameSide::Right, 35.28 });
     LaidOutSheet two;
-    two.elements.push_back(TextLine { { 6, false }, 1060, 28000, u"", {}, "Footnote5", TextRole::Footnote });
+    two.elements.push_back(
+        TextLine { { 6, false }, 1060, 28000, u"", {}, "Footnote5", TextRole::Footnote });
     two.elements.push_back(TextLine { { 12, true }, 9000, 27000, u"Patto rispettato",
-                                      std::vector<double>(16, 333.5), "QRPATTO", TextRole::Verdict });
+        std::vector<double>(16, 333.5), "QRPATTO", TextRole::Verdict });
     two.elements.push_back(FrameBar { { 1000, 1000, 18990, 27700 }, FrameSide::Bottom, 35.28 });
     two.elements.push_back(FrameBar { { 1000, 1000, 18990, 27700 }, FrameSide::Left, 35.28 });
     d.sheets = { one, two };
@@ -104,7 +108,8 @@ public:
     static std::string withChecksum(std::string bytes)
     {
         // zlib's CRC-32, computed independently of the program's own.
-        const uLong crc = ::crc32(0, reinterpret_cast<const Bytef *>(bytes.data()), uInt(bytes.size()));
+        const uLong crc
+            = ::crc32(0, reinterpret_cast<const Bytef *>(bytes.data()), uInt(bytes.size()));
         Body c;
         c.u32(std::uint32_t(crc));
         return bytes + c.m_bytes;
@@ -149,7 +154,8 @@ TEST(ReportFile, FilesTheProgramDidNotWriteAreRefusedWithTheirMessage)
     std::string reservedSet = good;
     reservedSet[11] = 1;
     // The first version's header: magic, version 1, the Qt stream version, sheets ...
-    std::string firstVersion = std::string("\x89QRP\r\n\x1a\n\x00\x01\x00\x15", 12) + std::string(60, '\0');
+    std::string firstVersion
+        = std::string("\x89QRP\r\n\x1a\n\x00\x01\x00\x15", 12) + std::string(60, '\0');
 
     const struct
     {
@@ -189,15 +195,16 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
-    const auto textLine = [](double size, std::uint8_t bold, std::uint32_t length, std::uint8_t role) {
-        Body b;
-        b.oneSheet(1).u8(2).f64(size).u8(bold).f64(0).f64(0).u32(length);
-        for (std::uint32_t i = 0; i < length && i < 4; ++i)
-            b.u16(u'A');
-        for (std::uint32_t i = 0; i < length && i < 4; ++i)
-            b.f64(100);
-        return b.text("E1").u8(role);
-    };
+    const auto textLine
+        = [](double size, std::uint8_t bold, std::uint32_t length, std::uint8_t role) {
+              Body b;
+              b.oneSheet(1).u8(2).f64(size).u8(bold).f64(0).f64(0).u32(length);
+              for (std::uint32_t i = 0; i < length && i < 4; ++i)
+                  b.u16(u'A');
+              for (std::uint32_t i = 0; i < length && i < 4; ++i)
+                  b.f64(100);
+              return b.text("E1").u8(role);
+          };
     std::string manySheetsBody;
     const struct
     {
@@ -206,28 +213,31 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
     } rows[] = {
         { "no sheet", Body().f64(21000).f64(29700).u8(1).text("").u32(0) },
         { "2^28 sheets", Body().f64(21000).f64(29700).u8(1).text("").u32(1u << 28) },
-        { "17 sheets, all there", [] {
-              Body b;
-              b.f64(21000).f64(29700).u8(1).text("").u32(17);
-              for (int i = 0; i < 17; ++i)
-                  b.u32(0);
-              return b;
-          }() },
-        { "4,096 sheets, all there", [] {
-              Body b;
-              b.f64(21000).f64(29700).u8(1).text("").u32(4096);
-              for (int i = 0; i < 4096; ++i)
-                  b.u32(0);
-              return b;
-          }() },
+        { "17 sheets, all there",
+            [] {
+                Body b;
+                b.f64(21000).f64(29700).u8(1).text("").u32(17);
+                for (int i = 0; i < 17; ++i)
+                    b.u32(0);
+                return b;
+            }() },
+        { "4,096 sheets, all there",
+            [] {
+                Body b;
+                b.f64(21000).f64(29700).u8(1).text("").u32(4096);
+                for (int i = 0; i < 4096; ++i)
+                    b.u32(0);
+                return b;
+            }() },
         { "2^28 elements", Body().oneSheet(1u << 28).rectangle() },
-        { "more elements than the limit, all there", [] {
-              Body b;
-              b.oneSheet(kMaxReportElementsPerSheet + 1);
-              for (std::uint32_t i = 0; i <= kMaxReportElementsPerSheet; ++i)
-                  b.rectangle();
-              return b;
-          }() },
+        { "more elements than the limit, all there",
+            [] {
+                Body b;
+                b.oneSheet(kMaxReportElementsPerSheet + 1);
+                for (std::uint32_t i = 0; i <= kMaxReportElementsPerSheet; ++i)
+                    b.rectangle();
+                return b;
+            }() },
         { "element kind 0", Body().oneSheet(1).u8(0).box(0, 0, 1, 1).u32(0).u8(2) },
         { "element kind 4, after the last", Body().oneSheet(1).u8(4).box(0, 0, 1, 1).u32(0).u8(2) },
         { "element kind 255", Body().oneSheet(1).u8(255).box(0, 0, 1, 1).u32(0).u8(2) },
@@ -244,23 +254,51 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
         { "role 9, after the last", textLine(8, 0, 1, kTextRoleCount) },
         { "role 255", textLine(8, 0, 1, 255) },
         { "text of 2^28 characters", textLine(8, 0, 1u << 28, 0) },
-        { "text longer than the limit, all there", [] {
-              Body b;
-              b.oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(0).u32(kMaxReportTextLength + 1);
-              for (std::uint32_t i = 0; i <= kMaxReportTextLength; ++i)
-                  b.u16(u'9');
-              for (std::uint32_t i = 0; i <= kMaxReportTextLength; ++i)
-                  b.f64(100);
-              return b.text("E1").u8(5);
-          }() },
-        { "a lone surrogate", Body().oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(0).u32(1).u16(0xD800).f64(1).text("E1").u8(0) },
-        { "advance not a number", Body().oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(0).u32(1).u16(u'A').f64(nan).text("E1").u8(0) },
-        { "label not UTF-8", Body().oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(0).u32(0).text("E\xff").u8(0) },
-        { "label of 2^28 bytes", Body().oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(0).u32(0).u32(1u << 28) },
+        { "text longer than the limit, all there",
+            [] {
+                Body b;
+                b.oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(0).u32(kMaxReportTextLength + 1);
+                for (std::uint32_t i = 0; i <= kMaxReportTextLength; ++i)
+                    b.u16(u'9');
+                for (std::uint32_t i = 0; i <= kMaxReportTextLength; ++i)
+                    b.f64(100);
+                return b.text("E1").u8(5);
+            }() },
+        { "a lone surrogate",
+            Body()
+                .oneSheet(1)
+                .u8(2)
+                .f64(8)
+                .u8(0)
+                .f64(0)
+                .f64(0)
+                .u32(1)
+                .u16(0xD800)
+                .f64(1)
+                .text("E1")
+                .u8(0) },
+        { "advance not a number",
+            Body()
+                .oneSheet(1)
+                .u8(2)
+                .f64(8)
+                .u8(0)
+                .f64(0)
+                .f64(0)
+                .u32(1)
+                .u16(u'A')
+                .f64(nan)
+                .text("E1")
+                .u8(0) },
+        { "label not UTF-8",
+            Body().oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(0).u32(0).text("E\xff").u8(0) },
+        { "label of 2^28 bytes",
+            Body().oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(0).u32(0).u32(1u << 28) },
         { "frame side 4", Body().oneSheet(1).u8(3).box(0, 0, 1, 1).u8(4).f64(35) },
         { "negative frame thickness", Body().oneSheet(1).u8(3).box(0, 0, 1, 1).u8(0).f64(-1) },
         { "complete 2", Body().f64(21000).f64(29700).u8(2).text("").u32(1).u32(0) },
-        { "error text of a megabyte", Body().f64(21000).f64(29700).u8(0).text(std::string(1 << 20, 'x')).u32(1).u32(0) },
+        { "error text of a megabyte",
+            Body().f64(21000).f64(29700).u8(0).text(std::string(1 << 20, 'x')).u32(1).u32(0) },
         { "error text of 2^28 bytes", Body().f64(21000).f64(29700).u8(0).u32(1u << 28) },
         { "rectangle kind 255", Body().oneSheet(1).rectangle(100, kWhite, 255) },
         { "frame side 255", Body().oneSheet(1).u8(3).box(0, 0, 1, 1).u8(255).f64(35) },
@@ -310,7 +348,7 @@ TEST(ReportFile, MissingFileAndUnwritablePlaceAreReported)
         ADD_FAILURE() << "a missing file was read";
     } catch (const ReportFileError &error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Impossibile aprire il file di report " + missing + " (No such file or directory).");
+            "Impossibile aprire il file di report " + missing + " (No such file or directory).");
     }
     const std::string nowhere = (dir / "manca" / "prospetto %2.qrp").string();
     try {
@@ -318,7 +356,7 @@ TEST(ReportFile, MissingFileAndUnwritablePlaceAreReported)
         ADD_FAILURE() << "a file was written into a missing folder";
     } catch (const ReportFileError &error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Impossibile salvare il file di report " + nowhere + " (No such file or directory).");
+            "Impossibile salvare il file di report " + nowhere + " (No such file or directory).");
     }
 }
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <sys/resource.h>
@@ -93,8 +93,11 @@ TEST(AtomicFile, ReplacesAFileWholeWithTheUsualPermissions)
     const Folder dir;
     put(dir / "out.pdf", "earlier");
     writeFileAtomically(dir / "out.pdf", "the new bytes");
-    EXPECT_EQ(dir.contents(), (std::map<std::string, std::string> { { "out.pdf", "the new bytes" } }));
-    struct stat st {};
+    EXPECT_EQ(
+        dir.contents(), (std::map<std::string, std::string> { { "out.pdf", "the new bytes" } }));
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat((dir / "out.pdf").c_str(), &st), 0);
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -106,7 +109,8 @@ TEST(AtomicFile, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile)
     const Folder dir;
     put(dir / "summary.csv", "a good summary");
     const auto before = dir.contents();
-    EXPECT_EQ(inLimitedChild(8, [&] { writeFileAtomically(dir / "summary.csv", std::string(100, 'x')); }),
+    EXPECT_EQ(
+        inLimitedChild(8, [&] { writeFileAtomically(dir / "summary.csv", std::string(100, 'x')); }),
         "File too large @ " + (dir / "summary.csv"));
     EXPECT_EQ(dir.contents(), before);
 }
@@ -120,12 +124,14 @@ TEST(AtomicFile, FilesThatBelongTogetherAreReplacedAllOrNone)
     const auto before = dir.contents();
     const std::vector<FileToWrite> pages { { dir / "page-1.png", std::string(50, '1') },
         { dir / "page-2.png", std::string(500, '2') } };
-    EXPECT_EQ(inLimitedChild(100, [&] { writeFilesAtomically(pages); }), "File too large @ " + (dir / "page-2.png"));
+    EXPECT_EQ(inLimitedChild(100, [&] { writeFilesAtomically(pages); }),
+        "File too large @ " + (dir / "page-2.png"));
     EXPECT_EQ(dir.contents(), before);
 
     EXPECT_EQ(inLimitedChild(1000, [&] { writeFilesAtomically(pages); }), "");
     EXPECT_EQ(dir.contents(),
-        (std::map<std::string, std::string> { { "page-1.png", pages[0].bytes }, { "page-2.png", pages[1].bytes } }));
+        (std::map<std::string, std::string> {
+            { "page-1.png", pages[0].bytes }, { "page-2.png", pages[1].bytes } }));
 }
 
 TEST(AtomicFile, AMissingFolderIsNamedWithItsReason)

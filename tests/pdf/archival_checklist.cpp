@@ -18,10 +18,12 @@ void expectQpdfClean(const QString &path)
 {
     int status = 0;
     QByteArray errors;
-    const QByteArray out = runTool(QStringLiteral("qpdf"), { QStringLiteral("--check"), path }, &status, &errors);
+    const QByteArray out
+        = runTool(QStringLiteral("qpdf"), { QStringLiteral("--check"), path }, &status, &errors);
     EXPECT_EQ(status, 0) << out.toStdString() << errors.toStdString();
     EXPECT_TRUE(out.contains("No syntax or stream encoding errors found")) << out.toStdString();
-    EXPECT_FALSE(out.contains("WARNING") || errors.contains("WARNING")) << out.toStdString() << errors.toStdString();
+    EXPECT_FALSE(out.contains("WARNING") || errors.contains("WARNING"))
+        << out.toStdString() << errors.toStdString();
 }
 
 // Every object the cross-reference table lists starts exactly at its offset, and startxref
@@ -40,8 +42,10 @@ void expectExactOffsets(const PdfFile &pdf, const QString &path)
     const qsizetype xref = bytes.mid(startxref + 10).split('\n').front().toLongLong();
     EXPECT_TRUE(bytes.mid(xref).startsWith("xref\n")) << "startxref points at " << xref;
 
-    const QByteArray table = runTool(QStringLiteral("qpdf"), { QStringLiteral("--show-xref"), path });
-    static const QRegularExpression entry(QStringLiteral(R"((\d+)/(\d+): uncompressed; offset = (\d+))"));
+    const QByteArray table
+        = runTool(QStringLiteral("qpdf"), { QStringLiteral("--show-xref"), path });
+    static const QRegularExpression entry(
+        QStringLiteral(R"((\d+)/(\d+): uncompressed; offset = (\d+))"));
     int objects = 0;
     for (const QString &line : QString::fromLatin1(table).split('\n')) {
         const QRegularExpressionMatch m = entry.match(line);
@@ -49,9 +53,11 @@ void expectExactOffsets(const PdfFile &pdf, const QString &path)
             continue;
         ++objects;
         const QByteArray expected = (m.captured(1) + ' ' + m.captured(2) + " obj").toLatin1();
-        EXPECT_EQ(bytes.mid(m.captured(3).toLongLong(), expected.size()), expected) << line.toStdString();
+        EXPECT_EQ(bytes.mid(m.captured(3).toLongLong(), expected.size()), expected)
+            << line.toStdString();
     }
-    EXPECT_EQ(objects, pdf.trailer().value(QStringLiteral("/Size")).toInt() - 1) << "every object in the table";
+    EXPECT_EQ(objects, pdf.trailer().value(QStringLiteral("/Size")).toInt() - 1)
+        << "every object in the table";
 }
 
 // No transparency, no scripts, no actions, no embedded files, no encryption anywhere.
@@ -77,7 +83,8 @@ void expectNothingForbidden(const QJsonValue &value, const QString &where)
             EXPECT_EQ(it.value().toDouble(), 1.0);
         }
         if (key == "/BM") {
-            EXPECT_TRUE(it.value().toString() == "/Normal" || it.value().toString() == "/Compatible");
+            EXPECT_TRUE(
+                it.value().toString() == "/Normal" || it.value().toString() == "/Compatible");
         }
         if (key == "/S") {
             EXPECT_NE(it.value().toString(), "/Transparency");
@@ -89,13 +96,14 @@ void expectNothingForbidden(const QJsonValue &value, const QString &where)
 QString xmpDateOf(const QString &pdfDate)
 {
     // D:YYYYMMDDHHmmSS+HH'mm' -> YYYY-MM-DDTHH:mm:SS+HH:mm
-    static const QRegularExpression date(QStringLiteral(R"(^D:(\d{4})(\d\d)(\d\d)(\d\d)(\d\d)(\d\d)([+-])(\d\d)'(\d\d)'$)"));
+    static const QRegularExpression date(
+        QStringLiteral(R"(^D:(\d{4})(\d\d)(\d\d)(\d\d)(\d\d)(\d\d)([+-])(\d\d)'(\d\d)'$)"));
     const QRegularExpressionMatch m = date.match(pdfDate);
     if (!m.hasMatch())
         return QStringLiteral("malformed ") + pdfDate;
     return QStringLiteral("%1-%2-%3T%4:%5:%6%7%8:%9")
-        .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5), m.captured(6),
-            m.captured(7), m.captured(8), m.captured(9));
+        .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5),
+            m.captured(6), m.captured(7), m.captured(8), m.captured(9));
 }
 
 void expectMetadataAgreeing(const PdfFile &pdf)
@@ -103,7 +111,8 @@ void expectMetadataAgreeing(const PdfFile &pdf)
     const QJsonObject catalog = pdf.catalog();
     const QJsonValue metadata = catalog.value(QStringLiteral("/Metadata"));
     ASSERT_TRUE(pdf.isStream(metadata)) << "metadata stream";
-    EXPECT_FALSE(pdf.dictionary(metadata).contains(QStringLiteral("/Filter"))) << "metadata unfiltered";
+    EXPECT_FALSE(pdf.dictionary(metadata).contains(QStringLiteral("/Filter")))
+        << "metadata unfiltered";
     QXmlStreamReader xml(pdf.streamData(metadata));
     QMap<QString, QString> values;
     QString path;
@@ -144,7 +153,9 @@ void expectOutputIntent(const PdfFile &pdf)
     EXPECT_EQ(icc.mid(36, 4), "acsp");
     EXPECT_EQ(int(icc[8]), 2) << "ICC version 2";
     EXPECT_EQ(icc.mid(16, 4), "RGB ");
-    EXPECT_EQ(qint64(quint8(icc[0])) << 24 | quint8(icc[1]) << 16 | quint8(icc[2]) << 8 | quint8(icc[3]), icc.size());
+    EXPECT_EQ(
+        qint64(quint8(icc[0])) << 24 | quint8(icc[1]) << 16 | quint8(icc[2]) << 8 | quint8(icc[3]),
+        icc.size());
 }
 
 // Every font embedded, its widths the font program's, no code showing .notdef, every shown
@@ -152,14 +163,16 @@ void expectOutputIntent(const PdfFile &pdf)
 void expectFonts(const PdfFile &pdf)
 {
     for (int page = 0; page < pdf.pages().size(); ++page) {
-        const QJsonObject fonts = pdf.dictionary(pdf.dictionary(pdf.dictionary(pdf.pages()[page]).value("/Resources")).value("/Font"));
+        const QJsonObject fonts = pdf.dictionary(
+            pdf.dictionary(pdf.dictionary(pdf.pages()[page]).value("/Resources")).value("/Font"));
         QMap<QString, QMap<int, double>> widthsOf;
         for (auto it = fonts.begin(); it != fonts.end(); ++it) {
             SCOPED_TRACE("font " + it.key().toStdString());
             const QJsonObject type0 = pdf.dictionary(it.value());
             EXPECT_EQ(type0.value("/Subtype").toString(), "/Type0");
             EXPECT_EQ(type0.value("/Encoding").toString(), "/Identity-H");
-            const QJsonObject cidFont = pdf.dictionary(pdf.resolve(type0.value("/DescendantFonts")).toArray().at(0));
+            const QJsonObject cidFont
+                = pdf.dictionary(pdf.resolve(type0.value("/DescendantFonts")).toArray().at(0));
             EXPECT_EQ(cidFont.value("/Subtype").toString(), "/CIDFontType2");
             const QJsonObject system = pdf.dictionary(cidFont.value("/CIDSystemInfo"));
             EXPECT_EQ(pdfText(system.value("/Registry")), "Adobe");
@@ -171,8 +184,10 @@ void expectFonts(const PdfFile &pdf)
             EXPECT_EQ(type0.value("/BaseFont"), cidFont.value("/BaseFont"));
             EXPECT_EQ(descriptor.value("/FontName"), cidFont.value("/BaseFont"));
             const QByteArray program = pdf.streamData(descriptor.value("/FontFile2"));
-            const TrueTypeFont font("embedded", std::vector<std::uint8_t>(program.begin(), program.end()));
-            EXPECT_FALSE(font.table("fpgm") || font.table("prep") || font.table("cvt ")) << "hinting dropped";
+            const TrueTypeFont font(
+                "embedded", std::vector<std::uint8_t>(program.begin(), program.end()));
+            EXPECT_FALSE(font.table("fpgm") || font.table("prep") || font.table("cvt "))
+                << "hinting dropped";
             const QByteArray map = pdf.streamData(cidFont.value("/CIDToGIDMap"));
             const QByteArray cidSet = pdf.streamData(descriptor.value("/CIDSet"));
             const QMap<int, QString> unicode = pdf.toUnicode(type0);
@@ -192,11 +207,15 @@ void expectFonts(const PdfFile &pdf)
                 const int glyph = quint8(map[2 * cid]) << 8 | quint8(map[2 * cid + 1]);
                 EXPECT_NE(glyph, 0) << ".notdef";
                 ASSERT_LT(glyph, font.numGlyphs());
-                EXPECT_NEAR(cw.value(), font.horizontalMetric(std::uint16_t(glyph)).advanceWidth * 1000.0 / font.head().unitsPerEm, 0.001);
+                EXPECT_NEAR(cw.value(),
+                    font.horizontalMetric(std::uint16_t(glyph)).advanceWidth * 1000.0
+                        / font.head().unitsPerEm,
+                    0.001);
                 EXPECT_TRUE(quint8(cidSet.at(cid / 8)) & (0x80 >> (cid % 8))) << "in the CIDSet";
                 EXPECT_TRUE(unicode.contains(cid)) << "in the ToUnicode map";
-                EXPECT_FALSE(font.glyphData(std::uint16_t(glyph)).empty() && unicode.value(cid).trimmed().size() > 0)
-                        << "a printing character has an outline";
+                EXPECT_FALSE(font.glyphData(std::uint16_t(glyph)).empty()
+                    && unicode.value(cid).trimmed().size() > 0)
+                    << "a printing character has an outline";
             }
             widthsOf.insert(it.key().mid(1), widths);
         }
@@ -214,7 +233,8 @@ void expectStructureTree(const PdfFile &pdf)
     ASSERT_EQ(root.value("/Type").toString(), "/StructTreeRoot");
     const QStringList pages = pdf.pages();
     QMap<QString, QMap<int, QString>> owners; // page -> mcid -> element
-    std::function<void(const QJsonValue &, const QJsonValue &)> walk = [&](const QJsonValue &ref, const QJsonValue &page) {
+    std::function<void(const QJsonValue &, const QJsonValue &)> walk = [&](const QJsonValue &ref,
+                                                                           const QJsonValue &page) {
         const QJsonObject element = pdf.dictionary(ref);
         const QJsonValue pg = element.contains("/Pg") ? element.value("/Pg") : page;
         const QJsonValue k = element.value("/K");
@@ -224,13 +244,15 @@ void expectStructureTree(const PdfFile &pdf)
                 EXPECT_FALSE(owners[pg.toString()].contains(kid.toInt())) << "MCID reached twice";
                 owners[pg.toString()].insert(kid.toInt(), ref.toString());
             } else if (kid.isString()) {
-                EXPECT_EQ(pdf.dictionary(kid).value("/P").toString(), ref.toString()) << "parent link";
+                EXPECT_EQ(pdf.dictionary(kid).value("/P").toString(), ref.toString())
+                    << "parent link";
                 walk(kid, pg);
             }
         }
     };
     walk(root.value("/K"), QJsonValue());
-    const QJsonArray nums = pdf.resolve(root.value("/ParentTree")).toObject().value("/Nums").toArray();
+    const QJsonArray nums
+        = pdf.resolve(root.value("/ParentTree")).toObject().value("/Nums").toArray();
     for (int page = 0; page < pages.size(); ++page) {
         const int key = pdf.dictionary(pages[page]).value("/StructParents").toInt(-1);
         QJsonArray parents;
@@ -240,7 +262,8 @@ void expectStructureTree(const PdfFile &pdf)
         for (const ShownText &shown : pdf.shownTexts(page)) {
             SCOPED_TRACE("page " + std::to_string(page) + " MCID " + std::to_string(shown.mcid));
             ASSERT_GE(shown.mcid, 0) << "text outside a marked-content sequence";
-            EXPECT_TRUE(owners[pages[page]].contains(shown.mcid)) << "text not in the structure tree";
+            EXPECT_TRUE(owners[pages[page]].contains(shown.mcid))
+                << "text not in the structure tree";
             EXPECT_EQ(parents.at(shown.mcid).toString(), owners[pages[page]].value(shown.mcid));
         }
     }
@@ -275,7 +298,8 @@ void expectArchivalPdf(const QString &path)
     for (const QString &page : pdf.pages()) {
         const QByteArray content = pdf.streamData(pdf.dictionary(page).value("/Contents"));
         static const QRegularExpression numberPattern(QStringLiteral(R"((?<![\w<])-?\d+(\.\d+)?)"));
-        for (const QRegularExpressionMatch &m : numberPattern.globalMatch(QString::fromLatin1(content)))
+        for (const QRegularExpressionMatch &m :
+            numberPattern.globalMatch(QString::fromLatin1(content)))
             EXPECT_LE(std::abs(m.captured(0).toDouble()), 32767.0) << m.captured(0).toStdString();
     }
 }

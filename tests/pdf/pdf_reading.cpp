@@ -8,13 +8,15 @@
 
 namespace monit12::pdftest {
 
-QByteArray runTool(const QString &program, const QStringList &arguments, int *exitCode, QByteArray *errors)
+QByteArray runTool(
+    const QString &program, const QStringList &arguments, int *exitCode, QByteArray *errors)
 {
     QProcess process;
     process.start(program, arguments);
     const bool finished = process.waitForFinished(60000);
     if (exitCode)
-        *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *exitCode
+            = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     if (errors)
         *errors = process.readAllStandardError();
     return process.readAllStandardOutput();
@@ -62,7 +64,10 @@ PdfFile::PdfFile(const QString &path)
 
 QJsonObject PdfFile::trailer() const
 {
-    return m_objects.value(QStringLiteral("trailer")).toObject().value(QStringLiteral("value")).toObject();
+    return m_objects.value(QStringLiteral("trailer"))
+        .toObject()
+        .value(QStringLiteral("value"))
+        .toObject();
 }
 
 QJsonObject PdfFile::catalog() const
@@ -92,8 +97,10 @@ bool PdfFile::isStream(const QJsonValue &reference) const
 
 QByteArray PdfFile::streamData(const QJsonValue &reference) const
 {
-    const QJsonObject stream
-        = m_objects.value(reference.toString()).toObject().value(QStringLiteral("stream")).toObject();
+    const QJsonObject stream = m_objects.value(reference.toString())
+                                   .toObject()
+                                   .value(QStringLiteral("stream"))
+                                   .toObject();
     return QByteArray::fromBase64(stream.value(QStringLiteral("data")).toString().toLatin1());
 }
 
@@ -118,7 +125,8 @@ std::vector<Token> tokenize(const QByteArray &data)
 {
     std::vector<Token> tokens;
     qsizetype i = 0;
-    const auto delimiter = [](char c) { return QByteArray("()<>[]{}/% \t\r\n\f").contains(c) || c == 0; };
+    const auto delimiter
+        = [](char c) { return QByteArray("()<>[]{}/% \t\r\n\f").contains(c) || c == 0; };
     while (i < data.size()) {
         const char c = data[i];
         if (QByteArray(" \t\r\n\f").contains(c) || c == 0) {
@@ -144,7 +152,8 @@ std::vector<Token> tokenize(const QByteArray &data)
                     const char e = data[++i];
                     if (e >= '0' && e <= '7') {
                         int value = 0;
-                        for (int k = 0; k < 3 && i < data.size() && data[i] >= '0' && data[i] <= '7'; ++k, ++i)
+                        for (int k = 0;
+                             k < 3 && i < data.size() && data[i] >= '0' && data[i] <= '7'; ++k, ++i)
                             value = value * 8 + (data[i] - '0');
                         --i;
                         text += char(value);
@@ -172,7 +181,10 @@ std::vector<Token> tokenize(const QByteArray &data)
             const QByteArray text = data.mid(start, i - start);
             bool number = false;
             text.toDouble(&number);
-            tokens.push_back({ c == '/' ? Token::Name : number ? Token::Number : Token::Operator, text });
+            tokens.push_back({ c == '/' ? Token::Name
+                    : number            ? Token::Number
+                                        : Token::Operator,
+                text });
         }
     }
     return tokens;
@@ -183,14 +195,16 @@ std::vector<Token> tokenize(const QByteArray &data)
 QMap<int, QString> PdfFile::toUnicode(const QJsonObject &type0Font) const
 {
     QMap<int, QString> map;
-    const std::vector<Token> tokens = tokenize(streamData(type0Font.value(QStringLiteral("/ToUnicode"))));
+    const std::vector<Token> tokens
+        = tokenize(streamData(type0Font.value(QStringLiteral("/ToUnicode"))));
     bool inChars = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind == Token::Operator) {
             inChars = tokens[i].text == "beginbfchar";
             continue;
         }
-        if (inChars && tokens[i].kind == Token::Hex && i + 1 < tokens.size() && tokens[i + 1].kind == Token::Hex) {
+        if (inChars && tokens[i].kind == Token::Hex && i + 1 < tokens.size()
+            && tokens[i + 1].kind == Token::Hex) {
             const QByteArray &code = tokens[i].text;
             const QByteArray &unicode = tokens[i + 1].text;
             QString text;
@@ -207,14 +221,15 @@ std::vector<ShownText> PdfFile::shownTexts(int page) const
 {
     const QJsonValue pageReference = pages().at(page);
     const QJsonObject pageObject = dictionary(pageReference);
-    const QJsonObject fonts = dictionary(dictionary(pageObject.value(QStringLiteral("/Resources")))
-                                             .value(QStringLiteral("/Font")));
+    const QJsonObject fonts = dictionary(
+        dictionary(pageObject.value(QStringLiteral("/Resources"))).value(QStringLiteral("/Font")));
     QMap<QString, QMap<int, QString>> maps;
     for (auto it = fonts.begin(); it != fonts.end(); ++it)
         maps.insert(it.key().mid(1), toUnicode(dictionary(it.value())));
 
     std::vector<ShownText> shown;
-    const std::vector<Token> tokens = tokenize(streamData(pageObject.value(QStringLiteral("/Contents"))));
+    const std::vector<Token> tokens
+        = tokenize(streamData(pageObject.value(QStringLiteral("/Contents"))));
     std::vector<const Token *> operands;
     std::vector<int> mcids;
     ShownText current;
@@ -226,7 +241,8 @@ std::vector<ShownText> PdfFile::shownTexts(int page) const
             for (++i; i < tokens.size() && tokens[i].kind != Token::Close; ++i)
                 if (tokens[i].kind == Token::Hex || tokens[i].kind == Token::Literal)
                     for (qsizetype k = 0; k + 1 < tokens[i].text.size(); k += 2)
-                        codes.push_back(quint8(tokens[i].text[k]) << 8 | quint8(tokens[i].text[k + 1]));
+                        codes.push_back(
+                            quint8(tokens[i].text[k]) << 8 | quint8(tokens[i].text[k + 1]));
             current.codes = codes;
             continue;
         }

@@ -1,9 +1,9 @@
 // The writer on documents made to hurt it: every character of code page 1252, characters outside
 // it, characters no font has, a line thousands of digits long, text off the paper; and the
 // same bytes for the same document.
-#include "pdf/statement_pdf.h"
 #include "export/statement_export.h"
 #include "files/atomic_file.h"
+#include "pdf/statement_pdf.h"
 #include "statement/font_files.h"
 #include "tests/pdf/archival_checklist.h"
 #include "tests/pdf/pdf_reading.h"
@@ -31,7 +31,8 @@ StatementPdfFonts fontFiles()
 }
 
 // A line measured as the layout measures: each character's advance at the exact size.
-TextLine measuredLine(const std::u16string &text, FontStyle font, double x, double baseline, TextRole role)
+TextLine measuredLine(
+    const std::u16string &text, FontStyle font, double x, double baseline, TextRole role)
 {
     const TrueTypeFont face((font.bold ? boldFontPath() : regularFontPath()).toStdString());
     TextLine line { font, x, baseline, text, {}, "label", role };
@@ -40,7 +41,8 @@ TextLine measuredLine(const std::u16string &text, FontStyle font, double x, doub
         const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size();
         if (pair)
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        const double em = face.horizontalMetric(face.glyphForCodePoint(c)).advanceWidth / double(face.head().unitsPerEm);
+        const double em = face.horizontalMetric(face.glyphForCodePoint(c)).advanceWidth
+            / double(face.head().unitsPerEm);
         line.advances.push_back(em * font.sizePt * 2540 / 72);
         if (pair) {
             line.advances.push_back(0);
@@ -54,7 +56,8 @@ LaidOutDocument documentOf(const std::vector<TextLine> &lines)
 {
     LaidOutSheet sheet;
     sheet.elements.reserve(lines.size() + 2);
-    sheet.elements.emplace_back(SheetRectangle { { 1000, 1000, 19000, 27700 }, kLightYellow, RectangleKind::Shape });
+    sheet.elements.emplace_back(
+        SheetRectangle { { 1000, 1000, 19000, 27700 }, kLightYellow, RectangleKind::Shape });
     sheet.elements.emplace_back(FrameBar { { 1000, 1000, 19000, 27700 }, FrameSide::Top, 0 });
     for (const TextLine &line : lines)
         sheet.elements.emplace_back(std::in_place_type<TextLine>, line);
@@ -63,10 +66,12 @@ LaidOutDocument documentOf(const std::vector<TextLine> &lines)
     return document;
 }
 
-QString written(const QTemporaryDir &dir, const LaidOutDocument &document, std::int64_t time = 1700000000)
+QString written(
+    const QTemporaryDir &dir, const LaidOutDocument &document, std::int64_t time = 1700000000)
 {
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
-    writeFileAtomically(QFile::encodeName(path).toStdString(), statementPdf(document, { u"MONIT/12 2012 - PROVA", time }, fontFiles()));
+    writeFileAtomically(QFile::encodeName(path).toStdString(),
+        statementPdf(document, { u"MONIT/12 2012 - PROVA", time }, fontFiles()));
     return path;
 }
 
@@ -108,8 +113,10 @@ TEST(PdfWriter, HostileLinesStayArchivalAndExtractAsPrinted)
                 measuredLine(all.substr(120), { 6, false }, 1000, 6000, TextRole::Text),
                 measuredLine(all.substr(0, 120), { 6, true }, 1000, 7000, TextRole::Heading),
                 measuredLine(all.substr(120), { 6, true }, 1000, 8000, TextRole::Heading) },
-            { QString::fromStdU16String(all.substr(0, 120)), QString::fromStdU16String(all.substr(120)),
-                QString::fromStdU16String(all.substr(0, 120)), QString::fromStdU16String(all.substr(120)) } },
+            { QString::fromStdU16String(all.substr(0, 120)),
+                QString::fromStdU16String(all.substr(120)),
+                QString::fromStdU16String(all.substr(0, 120)),
+                QString::fromStdU16String(all.substr(120)) } },
         { "characters outside code page 1252 get glyphs of their own",
             { measuredLine(u"ŁÓDŹ Ćma ŠKODA ő 𝐀", { 8, false }, 2000, 5000, TextRole::Heading),
                 measuredLine(u"Łańcut", { 8, true }, 2000, 6000, TextRole::Heading) },
@@ -119,17 +126,17 @@ TEST(PdfWriter, HostileLinesStayArchivalAndExtractAsPrinted)
             { QStringLiteral("ĀāĂăĄąĆćĈĉĊċČčĎďĐđĒē") } },
         { "a character no font has is left out, the rest stays",
             { measuredLine(u"A\u4E2DB", { 8, false }, 2000, 5000, TextRole::Text),
-                measuredLine(u"A" + std::u16string(100, u'\u4E2D') + u"B", { 6, false }, 1000, 6000, TextRole::Text) },
+                measuredLine(u"A" + std::u16string(100, u'\u4E2D') + u"B", { 6, false }, 1000, 6000,
+                    TextRole::Text) },
             { QStringLiteral("AB"), QStringLiteral("AB") } },
-        { "an amount of 4934 digits ending at the right edge of its cell",
-            { [&] {
-                  TextLine line = measuredLine(digits, { 8, false }, 0, 5000, TextRole::Amount);
-                  double width = 0;
-                  for (const double a : line.advances)
-                      width += a;
-                  line.x = 19990 - width;
-                  return line;
-              }() },
+        { "an amount of 4934 digits ending at the right edge of its cell", { [&] {
+             TextLine line = measuredLine(digits, { 8, false }, 0, 5000, TextRole::Amount);
+             double width = 0;
+             for (const double a : line.advances)
+                 width += a;
+             line.x = 19990 - width;
+             return line;
+         }() },
             {} },
         { "lines wholly off the paper",
             { measuredLine(u"sopra", { 8, false }, 2000, -5000, TextRole::Text),
@@ -160,10 +167,13 @@ TEST(PdfWriter, HostileLinesStayArchivalAndExtractAsPrinted)
 TEST(PdfWriter, OwnGlyphsStandWhereMeasured)
 {
     QTemporaryDir dir;
-    const TextLine line = measuredLine(u"Łódź città più Ù° ’x’", { 10, false }, 2000, 5000, TextRole::Text);
+    const TextLine line
+        = measuredLine(u"Łódź città più Ù° ’x’", { 10, false }, 2000, 5000, TextRole::Text);
     const QString path = written(dir, documentOf({ line }));
-    const QByteArray out = runTool(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
-    static const QRegularExpression word(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">(.*)</word>)re"));
+    const QByteArray out = runTool(
+        QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">(.*)</word>)re"));
     QStringList texts;
     std::vector<double> starts;
     for (const QString &l : QString::fromUtf8(out).split('\n')) {
@@ -194,19 +204,25 @@ TEST(PdfWriter, SharedFontProgramsUnlessACharacterNeedsItsOwn)
         QTemporaryDir dir;
         const PdfFile pdf(written(dir, document));
         std::map<QString, std::pair<QByteArray, int>> byFont; // resource name -> program, glyphs
-        const QJsonObject fonts = pdf.dictionary(pdf.dictionary(pdf.dictionary(pdf.pages()[0]).value("/Resources")).value("/Font"));
+        const QJsonObject fonts = pdf.dictionary(
+            pdf.dictionary(pdf.dictionary(pdf.pages()[0]).value("/Resources")).value("/Font"));
         for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-            const QJsonObject cid = pdf.dictionary(pdf.resolve(pdf.dictionary(it.value()).value("/DescendantFonts")).toArray().at(0));
-            const QByteArray program = pdf.streamData(pdf.dictionary(cid.value("/FontDescriptor")).value("/FontFile2"));
-            const TrueTypeFont font("embedded", std::vector<std::uint8_t>(program.begin(), program.end()));
+            const QJsonObject cid = pdf.dictionary(
+                pdf.resolve(pdf.dictionary(it.value()).value("/DescendantFonts")).toArray().at(0));
+            const QByteArray program
+                = pdf.streamData(pdf.dictionary(cid.value("/FontDescriptor")).value("/FontFile2"));
+            const TrueTypeFont font(
+                "embedded", std::vector<std::uint8_t>(program.begin(), program.end()));
             byFont[it.key()] = { program, font.numGlyphs() };
         }
         return byFont;
     };
-    const auto one = programs(documentOf({ measuredLine(u"Cantù", { 8, false }, 2000, 5000, TextRole::Text),
-        measuredLine(u"Patto", { 8, true }, 2000, 6000, TextRole::Text) }));
-    const auto two = programs(documentOf({ measuredLine(u"€ 12,50 «Forlì»", { 8, false }, 2000, 5000, TextRole::Text),
-        measuredLine(u"Łodz", { 8, true }, 2000, 6000, TextRole::Text) }));
+    const auto one
+        = programs(documentOf({ measuredLine(u"Cantù", { 8, false }, 2000, 5000, TextRole::Text),
+            measuredLine(u"Patto", { 8, true }, 2000, 6000, TextRole::Text) }));
+    const auto two = programs(
+        documentOf({ measuredLine(u"€ 12,50 «Forlì»", { 8, false }, 2000, 5000, TextRole::Text),
+            measuredLine(u"Łodz", { 8, true }, 2000, 6000, TextRole::Text) }));
     ASSERT_EQ(one.size(), 2u);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(one.at("/F1").first, two.at("/F1").first) << "the shared regular program";
@@ -217,9 +233,11 @@ TEST(PdfWriter, SharedFontProgramsUnlessACharacterNeedsItsOwn)
 TEST(PdfWriter, SameDocumentSameBytesOnlyTheDatesFollowTheClock)
 {
     QTemporaryDir dir;
-    const LaidOutDocument document = documentOf({ measuredLine(u"Łódź", { 8, false }, 2000, 5000, TextRole::Heading) });
+    const LaidOutDocument document
+        = documentOf({ measuredLine(u"Łódź", { 8, false }, 2000, 5000, TextRole::Heading) });
     const auto bytesAt = [&](std::int64_t time) {
-        return QByteArray::fromStdString(statementPdf(document, { u"MONIT/12 2012 - ŁÓDŹ", time }, fontFiles()));
+        return QByteArray::fromStdString(
+            statementPdf(document, { u"MONIT/12 2012 - ŁÓDŹ", time }, fontFiles()));
     };
     EXPECT_EQ(bytesAt(1700000000), bytesAt(1700000000));
     QByteArray one = bytesAt(1700000000), two = bytesAt(1800000000);
@@ -246,8 +264,11 @@ TEST(PdfWriter, AFailedWriteLeavesNothing)
 {
     QTemporaryDir dir;
     const LaidOutDocument document = documentOf({});
-    const std::string missing = QFile::encodeName(dir.filePath(QStringLiteral("no/such/folder/out.pdf"))).toStdString();
-    EXPECT_THROW(writeStatementPdf(document, QStringLiteral("t"), QFile::decodeName(missing.c_str())), ExportError);
+    const std::string missing
+        = QFile::encodeName(dir.filePath(QStringLiteral("no/such/folder/out.pdf"))).toStdString();
+    EXPECT_THROW(
+        writeStatementPdf(document, QStringLiteral("t"), QFile::decodeName(missing.c_str())),
+        ExportError);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 

@@ -1,9 +1,9 @@
 #include "engine_test_support.h"
 
-#include "statement/band_layout.h"
-#include "statement/label_layout.h"
 #include "painting/sheet_painter.h"
 #include "painting/sheet_transform.h"
+#include "statement/band_layout.h"
+#include "statement/label_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine_test_support.h"
 
 #include "painting/font_book.h"
-#include "statement/font_files.h"
-#include "statement/label_layout.h"
 #include "painting/sheet_fonts.h"
 #include "painting/sheet_transform.h"
+#include "statement/font_files.h"
+#include "statement/label_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST(FontBook, QtDrawsWithTheLoadedFiles)
 TEST(FontBook, QtSeesOnlyTheFontFolder)
 {
     const QStringList families = QFontDatabase::families();
-    EXPECT_TRUE(families.contains(QStringLiteral("Liberation Sans"))) << families.join(", ").toStdString();
+    EXPECT_TRUE(families.contains(QStringLiteral("Liberation Sans")))
+        << families.join(", ").toStdString();
     // Qt adds its generic names whatever the configuration.
     const QStringList generic { "Monospace", "Sans Serif", "Serif" };
     for (const QString &family : families)

@@ -20,7 +20,8 @@ double wholeTextWidthMm(const QString &text, const FontStyle &style)
     QRawFont f(style.bold ? boldFontPath() : regularFontPath(), 12, QFont::PreferNoHinting);
     f.setPixelSize(f.unitsPerEm());
     double units = 0;
-    for (const QPointF &a : f.advancesForGlyphIndexes(f.glyphIndexesForString(text), QRawFont::UseDesignMetrics))
+    for (const QPointF &a :
+        f.advancesForGlyphIndexes(f.glyphIndexesForString(text), QRawFont::UseDesignMetrics))
         units += a.x();
     return units / f.unitsPerEm() * style.sizePt * kMmPerPt;
 }
@@ -30,10 +31,11 @@ double wholeTextWidthMm(const QString &text, const FontStyle &style)
 TEST(FontBookCache, MeasuresEveryTextExactlyAsTheWholeText)
 {
     const FontBook fonts;
-    QStringList texts = { QString(), QStringLiteral("9.999.999.999"), QStringLiteral("-1.234.567,89"),
-        QStringLiteral("COMUNE DI SANT'AGATA DE' GOTI · Forlì ’ € Ł"),
-        // A character outside the first plane is one glyph from two code units.
-        QStringLiteral("A \U0001D11E B"), QStringLiteral("\U0001D11E") };
+    QStringList texts
+        = { QString(), QStringLiteral("9.999.999.999"), QStringLiteral("-1.234.567,89"),
+              QStringLiteral("COMUNE DI SANT'AGATA DE' GOTI · Forlì ’ € Ł"),
+              // A character outside the first plane is one glyph from two code units.
+              QStringLiteral("A \U0001D11E B"), QStringLiteral("\U0001D11E") };
     QString every;
     for (char16_t c = 0x20; c <= 0xFF; ++c)
         every += QChar(c);
@@ -48,7 +50,8 @@ TEST(FontBookCache, MeasuresEveryTextExactlyAsTheWholeText)
                 if (const TextLabel *label = element.label())
                     texts << label->caption << label->lines;
 
-    const FontStyle styles[] = { { 8, false }, { 8, true }, { 14, true }, { 6, false }, { 7.5, false }, { 10, true } };
+    const FontStyle styles[]
+        = { { 8, false }, { 8, true }, { 14, true }, { 6, false }, { 7.5, false }, { 10, true } };
     for (int round = 0; round < 2; ++round) // the second round comes from the cache
         for (const FontStyle &style : styles)
             for (const QString &text : texts)

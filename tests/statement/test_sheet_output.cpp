@@ -1,10 +1,10 @@
 #include "engine_test_support.h"
 
-#include "statement/composite_report.h"
 #include "painting/document_pages.h"
-#include "statement/label_layout.h"
 #include "painting/sheet_painter.h"
 #include "painting/sheet_transform.h"
+#include "statement/composite_report.h"
+#include "statement/label_layout.h"
 #include "statement/statement_document.h"
 
 #include <gtest/gtest.h>
@@ -156,16 +156,16 @@ TEST_F(SheetOutput, EachSheetIsReportedCompleteAsItIsLaidOut)
 {
     TwoPages pages;
     std::vector<std::size_t> elementsWhenComplete;
-    const LaidOutDocument document
-        = layOutComposite(pages.composite, testFonts(), [&](int sheet, const LaidOutSheet &laidOut) {
-              EXPECT_EQ(sheet, int(elementsWhenComplete.size()));
-              elementsWhenComplete.push_back(laidOut.elements.size());
-          });
+    const LaidOutDocument document = layOutComposite(
+        pages.composite, testFonts(), [&](int sheet, const LaidOutSheet &laidOut) {
+            EXPECT_EQ(sheet, int(elementsWhenComplete.size()));
+            elementsWhenComplete.push_back(laidOut.elements.size());
+        });
     ASSERT_EQ(document.sheets.size(), 2u);
     // Reported once each, in order, with everything the sheet holds.
     EXPECT_EQ(elementsWhenComplete,
-              (std::vector<std::size_t> { document.sheets[0].elements.size(),
-                                          document.sheets[1].elements.size() }));
+        (std::vector<std::size_t> {
+            document.sheets[0].elements.size(), document.sheets[1].elements.size() }));
 }
 
 // A device that paints inside margins (a printer not in full-page mode) gets them back.

@@ -22,10 +22,11 @@ std::vector<const TextLine *> linesOf(const LaidOutSheet &sheet)
     return lines;
 }
 
-const TextLine *find(const std::vector<const TextLine *> &lines,
-                     const std::function<bool(const TextLine &)> &match)
+const TextLine *find(
+    const std::vector<const TextLine *> &lines, const std::function<bool(const TextLine &)> &match)
 {
-    const auto it = std::find_if(lines.begin(), lines.end(), [&](const TextLine *l) { return match(*l); });
+    const auto it
+        = std::find_if(lines.begin(), lines.end(), [&](const TextLine *l) { return match(*l); });
     return it == lines.end() ? nullptr : *it;
 }
 
@@ -40,9 +41,9 @@ TEST(StatementLayout, DocumentSaysWhetherTheReadingWasComplete)
     } rows[] = {
         { "the sample", sampleFileBytes(), true, "" },
         { "a blank amount on line 25", withAmountField(sampleFileBytes(), 25, QByteArray(14, ' ')),
-          false, "'              ' is not a valid floating point value" },
+            false, "'              ' is not a valid floating point value" },
         { "a header only", sampleFileBytes().left(170), false,
-          "'' is not a valid floating point value" },
+            "'' is not a valid floating point value" },
     };
     for (const auto &row : rows) {
         FilledForm filled(row.file);
@@ -59,14 +60,14 @@ TEST(StatementLayout, EveryAmountStandsInTheRowOfItsCode)
 {
     FilledForm filled(sampleFileBytes());
     const LaidOutDocument document = layOutStatement(filled.form(), fonts());
-    for (const auto &[sheet, prefix, label] : { std::tuple { 0, u'E', "E" }, std::tuple { 1, u'S', "s" } }) {
+    for (const auto &[sheet, prefix, label] :
+        { std::tuple { 0, u'E', "E" }, std::tuple { 1, u'S', "s" } }) {
         const std::vector<const TextLine *> lines = linesOf(document.sheets.at(std::size_t(sheet)));
         for (int k = 1; k <= 17; ++k) {
             const std::u16string code = prefix + QString::number(k).toStdU16String();
             SCOPED_TRACE(QString::fromStdU16String(code).toStdString());
-            const TextLine *codeLine = find(lines, [&](const TextLine &l) {
-                return l.role == TextRole::Code && l.text == code;
-            });
+            const TextLine *codeLine = find(lines,
+                [&](const TextLine &l) { return l.role == TextRole::Code && l.text == code; });
             const TextLine *amount = find(lines, [&](const TextLine &l) {
                 return l.role == TextRole::Amount && l.label == label + std::to_string(k);
             });
@@ -99,8 +100,8 @@ TEST(StatementLayout, RolesOfTheResultAndTheHeadings)
     EXPECT_EQ(roleOf("QRPATTO"), TextRole::Verdict);
     EXPECT_EQ(roleOf("QRLabel83"), TextRole::Heading);
     EXPECT_EQ(roleOf("HeaderTitle2"), TextRole::Heading);
-    for (const char *total : { "S1Spesecorr", "S2TotSpeseConCap", "S3Spesefin", "S5SaldoFin",
-                               "S9Obiettivo", "S10Dif" })
+    for (const char *total :
+        { "S1Spesecorr", "S2TotSpeseConCap", "S3Spesefin", "S5SaldoFin", "S9Obiettivo", "S10Dif" })
         EXPECT_EQ(roleOf(total), TextRole::Total) << total;
     int footnotes = 0;
     for (const TextLine *line : two)

@@ -3,9 +3,9 @@
 // the structure a screen reader walks (rows of code and amount), and data files made to hurt.
 #include "test_statement_support.h"
 
+#include "export/statement_export.h"
 #include "painting/sheet_image.h"
 #include "statement/statement_document.h"
-#include "export/statement_export.h"
 #include "tests/pdf/archival_checklist.h"
 #include "tests/pdf/pdf_reading.h"
 
@@ -29,7 +29,8 @@ struct WrittenStatement
 
 WrittenStatement writeFor(FilledForm &filled, const QTemporaryDir &dir)
 {
-    WrittenStatement written { layOutStatement(filled.form(), fonts()), dir.filePath(QStringLiteral("s.pdf")) };
+    WrittenStatement written { layOutStatement(filled.form(), fonts()),
+        dir.filePath(QStringLiteral("s.pdf")) };
     writeStatementPdf(written.document, filled.form().captions(), written.pdf);
     return written;
 }
@@ -55,30 +56,31 @@ std::vector<QStringList> tableRows(const PdfFile &pdf)
         for (const ShownText &shown : pdf.shownTexts(page))
             textOf[pdf.pages()[page]][shown.mcid] += shown.text;
     std::vector<QStringList> rows;
-    std::function<void(const QJsonValue &, const QString &)> walk = [&](const QJsonValue &ref, const QString &type) {
-        const QJsonObject element = pdf.dictionary(ref);
-        const QJsonValue k = element.value("/K");
-        const QJsonArray kids = k.isArray() ? k.toArray() : QJsonArray { k };
-        if (element.value("/S") == "/TR") {
-            EXPECT_EQ(type, "/Table") << "a row's parent is its table";
-            QStringList cells;
-            for (const QJsonValue &kid : kids) {
-                const QJsonObject cell = pdf.dictionary(kid);
-                EXPECT_EQ(cell.value("/S"), "/TD");
-                QStringList texts;
-                const QJsonValue ck = cell.value("/K");
-                for (const QJsonValue &mcid : ck.isArray() ? ck.toArray() : QJsonArray { ck })
-                    if (mcid.isDouble())
-                        texts << textOf[cell.value("/Pg").toString()][mcid.toInt()];
-                cells << texts.join(' ');
-            }
-            rows.push_back(cells);
-            return;
-        }
-        for (const QJsonValue &kid : kids)
-            if (kid.isString())
-                walk(kid, element.value("/S").toString());
-    };
+    std::function<void(const QJsonValue &, const QString &)> walk
+        = [&](const QJsonValue &ref, const QString &type) {
+              const QJsonObject element = pdf.dictionary(ref);
+              const QJsonValue k = element.value("/K");
+              const QJsonArray kids = k.isArray() ? k.toArray() : QJsonArray { k };
+              if (element.value("/S") == "/TR") {
+                  EXPECT_EQ(type, "/Table") << "a row's parent is its table";
+                  QStringList cells;
+                  for (const QJsonValue &kid : kids) {
+                      const QJsonObject cell = pdf.dictionary(kid);
+                      EXPECT_EQ(cell.value("/S"), "/TD");
+                      QStringList texts;
+                      const QJsonValue ck = cell.value("/K");
+                      for (const QJsonValue &mcid : ck.isArray() ? ck.toArray() : QJsonArray { ck })
+                          if (mcid.isDouble())
+                              texts << textOf[cell.value("/Pg").toString()][mcid.toInt()];
+                      cells << texts.join(' ');
+                  }
+                  rows.push_back(cells);
+                  return;
+              }
+              for (const QJsonValue &kid : kids)
+                  if (kid.isString())
+                      walk(kid, element.value("/S").toString());
+          };
     walk(pdf.catalog().value("/StructTreeRoot"), QString());
     return rows;
 }
@@ -90,7 +92,8 @@ TEST(StatementPdf, SampleIsArchivalEveryLineExtractsAsPrinted)
     const WrittenStatement written = writeFor(filled, dir);
     expectArchivalPdf(written.pdf);
     const PdfFile pdf(written.pdf);
-    EXPECT_EQ(pdfText(pdf.info().value("/Title")), QStringLiteral("MONIT/12 2012 - COMUNE DI CANTÙ"));
+    EXPECT_EQ(
+        pdfText(pdf.info().value("/Title")), QStringLiteral("MONIT/12 2012 - COMUNE DI CANTÙ"));
     const auto sheets = linesBySheet(written.document);
     ASSERT_EQ(pdf.pages().size(), 2);
     for (int page = 0; page < 2; ++page) {
@@ -123,13 +126,16 @@ TEST(StatementPdf, EveryAmountInTheRowOfItsCode)
         // The code cell may start with a mark: "a detrarre: E4", "(2) E7".
         QString code = row[0];
         code = code.mid(std::max(code.lastIndexOf(':'), code.lastIndexOf(')')) + 1).trimmed();
-        EXPECT_FALSE(!code.isEmpty() && rowOfCode.count(code)) << "two rows of " << code.toStdString();
+        EXPECT_FALSE(!code.isEmpty() && rowOfCode.count(code))
+            << "two rows of " << code.toStdString();
         rowOfCode[code] = row;
     }
     for (int k = 0; k < kPrintedLines; ++k) {
         for (const auto &[prefix, amounts, basis] :
-            { std::tuple { "E", &captions.revenueLines, k < 10 ? "Accertamenti" : "Riscossioni(1)" },
-                std::tuple { "S", &captions.expenditureLines, k < 7 ? "Impegni" : "Pagamenti (1)" } }) {
+            { std::tuple {
+                  "E", &captions.revenueLines, k < 10 ? "Accertamenti" : "Riscossioni(1)" },
+                std::tuple {
+                    "S", &captions.expenditureLines, k < 7 ? "Impegni" : "Pagamenti (1)" } }) {
             const QString code = prefix + QString::number(k + 1);
             SCOPED_TRACE(code.toStdString());
             ASSERT_TRUE(rowOfCode.count(code));
@@ -157,7 +163,8 @@ TEST(StatementPdf, HeadingsTableVerdictInReadingOrder)
     for (int page = 0; page < pdf.pages().size(); ++page)
         for (const ShownText &shown : pdf.shownTexts(page))
             textOf[pdf.pages()[page]][shown.mcid] += shown.text;
-    const QJsonObject document = pdf.dictionary(pdf.dictionary(pdf.catalog().value("/StructTreeRoot")).value("/K"));
+    const QJsonObject document
+        = pdf.dictionary(pdf.dictionary(pdf.catalog().value("/StructTreeRoot")).value("/K"));
     EXPECT_EQ(document.value("/S"), "/Document");
     std::map<QString, QStringList> sequence; // page -> "type text" of each top element
     for (const QJsonValue &kid : document.value("/K").toArray()) {
@@ -168,7 +175,12 @@ TEST(StatementPdf, HeadingsTableVerdictInReadingOrder)
             if (mcid.isDouble())
                 texts << textOf[page][mcid.toInt()];
         if (element.value("/S") == "/Table")
-            page = pdf.dictionary(pdf.dictionary(element.value("/K").toArray().at(0)).value("/K").toArray().at(0)).value("/Pg").toString();
+            page = pdf.dictionary(pdf.dictionary(element.value("/K").toArray().at(0))
+                                      .value("/K")
+                                      .toArray()
+                                      .at(0))
+                       .value("/Pg")
+                       .toString();
         sequence[page] << element.value("/S").toString().mid(1) + ' ' + texts.join(' ');
     }
     const QString municipality = "H1 " + filled.form().captions().municipality;
@@ -176,7 +188,8 @@ TEST(StatementPdf, HeadingsTableVerdictInReadingOrder)
         const QStringList &elements = sequence[page];
         SCOPED_TRACE(elements.join(" | ").toStdString());
         EXPECT_EQ(elements.filter(QRegularExpression("^H1 ")), QStringList { municipality });
-        EXPECT_TRUE(elements.contains("H2 MONITORAGGIO DELLE RISULTANZE DEL PATTO PER L'ANNO 2012"));
+        EXPECT_TRUE(
+            elements.contains("H2 MONITORAGGIO DELLE RISULTANZE DEL PATTO PER L'ANNO 2012"));
         EXPECT_EQ(elements.filter(QRegularExpression("^Table")).size(), 1);
         EXPECT_LT(elements.indexOf(municipality), elements.indexOf("Table "));
     }
@@ -205,7 +218,8 @@ TEST(StatementPdf, RendersAsQtDrawsTheSheets)
     ASSERT_EQ(status, 0) << "pdftoppm (poppler-utils) must be installed";
     for (std::size_t sheet = 0; sheet < 2; ++sheet) {
         SCOPED_TRACE("sheet " + std::to_string(sheet + 1));
-        const QImage qtColour = renderSheetImage(written.document, sheet, 150).convertToFormat(QImage::Format_RGB32);
+        const QImage qtColour
+            = renderSheetImage(written.document, sheet, 150).convertToFormat(QImage::Format_RGB32);
         const QImage pdfColour = QImage(dir.filePath(QStringLiteral("page-%1.png").arg(sheet + 1)))
                                      .convertToFormat(QImage::Format_RGB32);
         // The PDF's page is 595.276 pt wide, 1240.16 pixels: poppler makes that 1241, Qt 1240.
@@ -225,7 +239,8 @@ TEST(StatementPdf, RendersAsQtDrawsTheSheets)
                     for (int dy = -1; dy <= 1; ++dy)
                         for (int dx = -1; dx <= 1; ++dx)
                             if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height)
-                                best = std::min(best, std::abs(grey - other->constScanLine(y + dy)[x + dx]));
+                                best = std::min(
+                                    best, std::abs(grey - other->constScanLine(y + dy)[x + dx]));
                     unmatched += best > 128;
                 }
             }
@@ -264,9 +279,12 @@ TEST(StatementPdf, DataFilesAtTheEdges)
         QByteArray file;
     } cases[] = {
         { "the longest municipality name", withName(sampleFileBytes(), QByteArray(100, 'W')) },
-        { "every code page 1252 character in the name", withName(sampleFileBytes(), everyCharacter.left(100)) },
+        { "every code page 1252 character in the name",
+            withName(sampleFileBytes(), everyCharacter.left(100)) },
         { "the rest of them", withName(sampleFileBytes(), everyCharacter.mid(100)) },
-        { "amounts of 30 digits", withAmountField(withAmountField(sampleFileBytes(), 2, "          1E27"), 22, "          1E27") },
+        { "amounts of 30 digits",
+            withAmountField(
+                withAmountField(sampleFileBytes(), 2, "          1E27"), 22, "          1E27") },
         { "an amount of 1E4932", withAmountField(sampleFileBytes(), 2, "        1E4932") },
     };
     for (const auto &c : cases) {
@@ -278,7 +296,8 @@ TEST(StatementPdf, DataFilesAtTheEdges)
         expectArchivalPdf(written.pdf);
         const PdfFile pdf(written.pdf);
         EXPECT_EQ(pdfText(pdf.info().value("/Title")),
-            "MONIT/12 " + filled.form().captions().year + " - " + filled.form().captions().municipality);
+            "MONIT/12 " + filled.form().captions().year + " - "
+                + filled.form().captions().municipality);
         // Every line that lies on the paper extracts whole.
         const auto sheets = linesBySheet(written.document);
         for (int page = 0; page < 2; ++page) {

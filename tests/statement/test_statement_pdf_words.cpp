@@ -3,8 +3,8 @@
 // (fixtures/sample-pdf-words.tsv, pdftotext -bbox of that file).
 #include "test_statement_support.h"
 
-#include "statement/statement_document.h"
 #include "export/statement_export.h"
+#include "statement/statement_document.h"
 
 #include <QFile>
 #include <QProcess>
@@ -40,7 +40,7 @@ std::vector<Word> keptWords()
             continue;
         const QList<QByteArray> f = line.split('\t');
         words.push_back({ f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(),
-                          f[4].toDouble(), QString::fromUtf8(f[5]) });
+            f[4].toDouble(), QString::fromUtf8(f[5]) });
     }
     return words;
 }
@@ -48,7 +48,8 @@ std::vector<Word> keptWords()
 std::vector<Word> wordsOf(const QString &pdf)
 {
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+    pdftotext.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
     EXPECT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) must be installed";
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
@@ -67,7 +68,7 @@ std::vector<Word> wordsOf(const QString &pdf)
             .replace(QLatin1String("&gt;"), QLatin1String(">"))
             .replace(QLatin1String("&amp;"), QLatin1String("&"));
         words.push_back({ sheet, m.captured(1).toDouble(), m.captured(2).toDouble(),
-                          m.captured(3).toDouble(), m.captured(4).toDouble(), text });
+            m.captured(3).toDouble(), m.captured(4).toDouble(), text });
     }
     return words;
 }
@@ -80,7 +81,8 @@ const TextLine *lineOf(const LaidOutDocument &document, const Word &w)
     const double baselinePt = w.yMax - size * 434 / 2048;
     for (const SheetElement &element : document.sheets.at(std::size_t(w.sheet - 1)).elements) {
         const auto *line = std::get_if<TextLine>(&element);
-        if (!line || std::abs(line->font.sizePt - size) > 0.01 || std::abs(line->baseline * 72 / 2540 - baselinePt) > 0.01)
+        if (!line || std::abs(line->font.sizePt - size) > 0.01
+            || std::abs(line->baseline * 72 / 2540 - baselinePt) > 0.01)
             continue;
         double end = line->x;
         for (const double a : line->advances)
@@ -97,7 +99,8 @@ void expectWhereLaidOut(const Word &w, const TextLine *line)
     ASSERT_TRUE(line) << "no laid-out line holds the word";
     const std::u16string text = w.text.toStdU16String();
     double best = 1e9;
-    for (std::size_t at = line->text.find(text); at != std::u16string::npos; at = line->text.find(text, at + 1)) {
+    for (std::size_t at = line->text.find(text); at != std::u16string::npos;
+         at = line->text.find(text, at + 1)) {
         double x = line->x;
         for (std::size_t c = 0; c < at; ++c)
             x += line->advances[c];
@@ -130,7 +133,8 @@ TEST(StatementPdfWords, EveryWordWhereItWas)
         // Where Qt's writer put it: within 0.1 mm, plus the drift of Qt's font sizes, which it
         // stored in whole hundredths of a millimetre (6 pt, 211.67, became 212: 0.16 % wider).
         const double units = line->font.sizePt * 2540 / 72;
-        const double drift = std::abs(std::round(units) / units - 1) * (w.xMax - line->x * 72 / 2540);
+        const double drift
+            = std::abs(std::round(units) / units - 1) * (w.xMax - line->x * 72 / 2540);
         EXPECT_NEAR(w.xMin, k.xMin, kTolerancePt + drift);
         EXPECT_NEAR(w.yMin, k.yMin, kTolerancePt);
         EXPECT_NEAR(w.xMax, k.xMax, kTolerancePt + drift);
@@ -144,7 +148,8 @@ TEST(StatementPdfWords, GeneratedFileWordsWhereLaidOut)
 {
     DataFileContents contents;
     contents.name = "COMUNE DI FORL\xCC - \xC0REA \xABNORD\xBB";
-    contents.cents = { { "E1", 123456789012 }, { "E11", 5 }, { "S1", 98765432101 }, { "S8", 777 }, { "OB", -4200 } };
+    contents.cents = { { "E1", 123456789012 }, { "E11", 5 }, { "S1", 98765432101 }, { "S8", 777 },
+        { "OB", -4200 } };
     FilledForm filled(dataFileBytes(contents));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("generated.pdf"));
@@ -155,7 +160,8 @@ TEST(StatementPdfWords, GeneratedFileWordsWhereLaidOut)
     for (const LaidOutSheet &sheet : document.sheets)
         for (const SheetElement &element : sheet.elements)
             if (const auto *line = std::get_if<TextLine>(&element))
-                printedWords += QString::fromStdU16String(line->text).split(' ', Qt::SkipEmptyParts).size();
+                printedWords
+                    += QString::fromStdU16String(line->text).split(' ', Qt::SkipEmptyParts).size();
     EXPECT_EQ(written.size(), printedWords);
     bool nameFound = false;
     for (const Word &w : written) {

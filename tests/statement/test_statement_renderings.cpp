@@ -45,8 +45,8 @@ std::vector<QRect> linesInDoubt(const LaidOutSheet &sheet)
         const double em = toPixels(toUnits(line->font.sizePt * kMmPerPt));
         const double left = toPixels(line->x);
         boxes.push_back(QRect(QPoint(int(left) - 1, int(baseline - kAscentPerEm * em) - 1),
-                              QPoint(int(left + toPixels(width)) + 1,
-                                     int(baseline + (kLineHeightPerEm - kAscentPerEm) * em) + 1)));
+            QPoint(int(left + toPixels(width)) + 1,
+                int(baseline + (kLineHeightPerEm - kAscentPerEm) * em) + 1)));
     }
     return boxes;
 }
@@ -67,8 +67,8 @@ Differences compare(const QImage &drawn, const QImage &kept, const std::vector<Q
             if (a[x] == b[x])
                 continue;
             ++d.pixels;
-            const bool explained = std::any_of(doubt.begin(), doubt.end(),
-                                               [&](const QRect &r) { return r.contains(x, y); });
+            const bool explained = std::any_of(
+                doubt.begin(), doubt.end(), [&](const QRect &r) { return r.contains(x, y); });
             d.outsideDoubt += explained ? 0 : 1;
         }
     }

@@ -32,9 +32,9 @@ QByteArray dataFileBytes(const DataFileContents &contents)
     };
     // Positions 1-9, 10-23 E1, 24, 25-124 name, 125, 126-129 year, 130-132, 133-146 objective,
     // 147, 148-157 period start, 158, 159-168 period end.
-    const QByteArray header = "MON120001" + amountField(cents("E1")) + " " + field(contents.name, 100)
-        + " " + field(contents.year, 4) + "   " + amountField(cents("OB")) + " " + field(contents.from, 10)
-        + " " + field(contents.to, 10);
+    const QByteArray header = "MON120001" + amountField(cents("E1")) + " "
+        + field(contents.name, 100) + " " + field(contents.year, 4) + "   "
+        + amountField(cents("OB")) + " " + field(contents.from, 10) + " " + field(contents.to, 10);
     QByteArray file = header + "\r\n";
     for (int k = 2; k <= 19; ++k)
         file += "ENT" + QByteArray::number(k).rightJustified(6, '0')

@@ -29,7 +29,7 @@ bool writeText(const QString &path, const QString &text)
 // Whether every folder from the root down to `path` lets other users through.
 bool reachableByAnyone(const QString &path)
 {
-    for (QDir dir(QFileInfo(path).absoluteFilePath());; ) {
+    for (QDir dir(QFileInfo(path).absoluteFilePath());;) {
         if (!(QFileInfo(dir.absolutePath()).permissions() & QFileDevice::ExeOther))
             return false;
         if (!dir.cdUp())
@@ -116,8 +116,8 @@ QString PrivateCupsScheduler::prepareFolders()
     const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
         | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
         | QFileDevice::ExeOther;
-    for (const QString &folder : { m_root, path(QStringLiteral("etc")),
-             path(QStringLiteral("log")), path(QStringLiteral("out")), jobs })
+    for (const QString &folder : { m_root, path(QStringLiteral("etc")), path(QStringLiteral("log")),
+             path(QStringLiteral("out")), jobs })
         QFile::setPermissions(folder, open);
     QFile::setPermissions(m_temp, QFileDevice::Permissions(0x7777));
     const QString cupsd = QStringLiteral(R"(Listen %1
@@ -137,7 +137,8 @@ DefaultAuthType None
 </Policy>
 )")
                               .arg(server());
-    const QString files = QStringLiteral(R"(ServerRoot %1
+    const QString files
+        = QStringLiteral(R"(ServerRoot %1
 RequestRoot %2
 CacheDir %3
 StateDir %4
@@ -151,12 +152,10 @@ Group lp
 SystemGroup root
 FileDevice No
 )")
-                              .arg(path(QStringLiteral("etc")), m_spool,
-                                  path(QStringLiteral("cache")), path(QStringLiteral("state")),
-                                  m_temp, path(QStringLiteral("log/error_log")),
-                                  path(QStringLiteral("log/access_log")),
-                                  path(QStringLiteral("log/page_log")),
-                                  path(QStringLiteral("printcap")));
+              .arg(path(QStringLiteral("etc")), m_spool, path(QStringLiteral("cache")),
+                  path(QStringLiteral("state")), m_temp, path(QStringLiteral("log/error_log")),
+                  path(QStringLiteral("log/access_log")), path(QStringLiteral("log/page_log")),
+                  path(QStringLiteral("printcap")));
     const QString pdf = QStringLiteral("Out %1\nAnonDirName %1\nSpool %2\nLog %3\n")
                             .arg(outputFolder(), path(QStringLiteral("cups-pdf-spool")),
                                 path(QStringLiteral("log")));
@@ -207,11 +206,13 @@ QString PrivateCupsScheduler::start()
         QProcess probe;
         probe.setProcessEnvironment(clientEnvironment());
         probe.start(QStringLiteral("lpstat"), { QStringLiteral("-r") });
-        if (probe.waitForFinished(kStartMs) && probe.readAllStandardOutput().startsWith("scheduler is running"))
+        if (probe.waitForFinished(kStartMs)
+            && probe.readAllStandardOutput().startsWith("scheduler is running"))
             break;
         if (deadline.hasExpired()) {
             stop();
-            return QStringLiteral("the scheduler does not answer on %1: %2").arg(server(), errorLog());
+            return QStringLiteral("the scheduler does not answer on %1: %2")
+                .arg(server(), errorLog());
         }
         QThread::msleep(50);
     }
@@ -259,9 +260,9 @@ QString PrivateCupsScheduler::admin(const QString &program, const QStringList &a
 QStringList PrivateCupsScheduler::printedFiles() const
 {
     QStringList files;
-    for (const QFileInfo &info : QDir(outputFolder())
-                                     .entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files,
-                                         QDir::Time | QDir::Reversed))
+    for (const QFileInfo &info :
+        QDir(outputFolder())
+            .entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Time | QDir::Reversed))
         files << info.absoluteFilePath();
     return files;
 }

@@ -9,9 +9,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -230,8 +230,8 @@ protected:
     bool windowShown(const QString &title) const
     {
         return tool(QStringLiteral("xdotool"),
-                   { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                       QLatin1Char('^') + title + QLatin1Char('$') })
+                   { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$') })
                    .exitCode
             == 0;
     }
@@ -291,7 +291,8 @@ TEST_F(PreviewE2E, MalformedDataFileShowsTheErrorBoxThenThePreview)
     pressKey(preview, QStringLiteral("ctrl+p"));
     const QString question = waitForWindow(QStringLiteral("monit12"));
     ASSERT_FALSE(question.isEmpty());
-    screenshot(QStringLiteral("incomplete-print-asks.png"), [&](const QImage &shot) { return shot != shown; });
+    screenshot(QStringLiteral("incomplete-print-asks.png"),
+        [&](const QImage &shot) { return shot != shown; });
     pressKey(question, QStringLiteral("Escape"));
     pressKey(preview, QStringLiteral("Escape"));
     EXPECT_EQ(programExit(), 0);
@@ -333,15 +334,16 @@ protected:
             return;
         if (!s_unavailable.isEmpty())
             GTEST_SKIP() << "no PDF print queue: " << s_unavailable.toStdString();
-        ASSERT_TRUE(s_problem.isEmpty()) << "the print scheduler did not start: "
-                                         << s_problem.toStdString();
+        ASSERT_TRUE(s_problem.isEmpty())
+            << "the print scheduler did not start: " << s_problem.toStdString();
         m_cupsServer = s_scheduler->server();
     }
 
     // The file of the one job printed since `before` files, once the queue is idle.
     QString waitForPrintedFile(int before) const
     {
-        for (int attempt = 0; attempt < 600 && s_scheduler->printedFiles().size() <= before; ++attempt)
+        for (int attempt = 0; attempt < 600 && s_scheduler->printedFiles().size() <= before;
+             ++attempt)
             QThread::msleep(100);
         EXPECT_TRUE(s_scheduler->waitUntilIdle(kWaitMs)) << s_scheduler->errorLog().toStdString();
         const QStringList files = s_scheduler->printedFiles();
@@ -358,7 +360,8 @@ QString pdfInfo(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("pdfinfo"),
-        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), path });
+        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+            path });
     process.waitForFinished(kWaitMs);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -368,8 +371,9 @@ QImage pageRaster(const QString &path, int page)
 {
     QProcess process;
     process.start(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), QStringLiteral("-f"),
-            QString::number(page), QStringLiteral("-l"), QString::number(page), path });
+        { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+            QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page), path });
     process.waitForFinished(kWaitMs);
     return QImage::fromData(process.readAllStandardOutput(), "PGM");
 }
@@ -435,9 +439,11 @@ TEST_F(PrintE2E, CtrlPPrintsTheTwoSheetsAsThePdfExportDrawsThemAndRefusalsAreRep
                   .exitCode,
         0);
     const QString info = pdfInfo(printed);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
     for (const char *page : { "Page    1 size:", "Page    2 size:" }) {
-        const QRegularExpression a4(QLatin1String(page) + QStringLiteral("\\s+59[45].* x 84[12].* pts \\(A4\\)"));
+        const QRegularExpression a4(
+            QLatin1String(page) + QStringLiteral("\\s+59[45].* x 84[12].* pts \\(A4\\)"));
         EXPECT_TRUE(info.contains(a4)) << page << "\n" << info.toStdString();
     }
     // The print system re-renders the job through Ghostscript, its glyphs as Type 3 fonts
@@ -486,7 +492,8 @@ TEST_F(PrintE2E, CtrlPPrintsTheTwoSheetsAsThePdfExportDrawsThemAndRefusalsAreRep
     for (int attempt = 0; attempt < 300 && s_scheduler->unfinishedJobs() == 0; ++attempt)
         QThread::msleep(100);
     EXPECT_EQ(s_scheduler->unfinishedJobs(), 1) << "the job should wait in the stopped queue";
-    screenshot(QStringLiteral("print-held.png"), [&](const QImage &shot) { return shot != afterRefusal; });
+    screenshot(
+        QStringLiteral("print-held.png"), [&](const QImage &shot) { return shot != afterRefusal; });
     EXPECT_FALSE(windowShown(QStringLiteral("monit12")));
     EXPECT_EQ(s_scheduler->printedFiles().size(), before + 1);
 
