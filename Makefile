@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 REPORT_FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-main test-asan fuzz bench package clean
+.PHONY: all deps configure build run test check-format test-main test-asan fuzz bench package clean
 
 all: build
 
@@ -26,7 +26,11 @@ run: configure
 	cd examples && ../$(BUILD)/app/monit12
 
 test: build
-	$(MAKE) --no-print-directory test-main test-asan fuzz
+	$(MAKE) --no-print-directory check-format test-main test-asan fuzz
+
+# Every C++ file as .clang-format (Debian's clang-format 14) makes it.
+check-format: deps
+	@scripts/check-format
 
 test-main:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
