@@ -1,5 +1,7 @@
 // Reading, converting and computing one data file; formatting the statement's 60 amounts.
 #include "data/data_file_reading.h"
+#include "data/decimal_to_binary.h"
+#include "data/extended.h"
 #include "data/figures.h"
 #include "data/number_format.h"
 
@@ -21,11 +23,12 @@ BENCHMARK(ReadConvertCompute);
 static void FormatSixtyAmounts(benchmark::State &state)
 {
     const Separators italian { ",", "." };
-    long double values[60];
+    // Whole amounts of up to nine digits, both signs.
+    Extended values[60];
     for (int i = 0; i < 60; ++i)
-        values[i] = (i * 7919.0L + 0.01L * i) * (i % 2 ? -1 : 1) * 1000;
+        values[i] = nearestExtended(i % 2 != 0, std::to_string(i * 7919000 + 10 * i), 0);
     for (auto _ : state)
-        for (long double v : values)
+        for (Extended v : values)
             benchmark::DoNotOptimize(formatAmount(v, italian));
 }
 BENCHMARK(FormatSixtyAmounts);

@@ -1,16 +1,14 @@
 #include "data/cents_rounding.h"
 
+#include "data/decimal_to_binary.h"
+#include "data/scientific_digits.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <system_error>
 
 namespace monit12 {
 
 namespace {
-
-constexpr int kSignificantDigits = 18;
 
 // Adds one unit in the last place of a string of decimal digits; may grow it by a digit.
 void incrementDigits(std::string &digits)
@@ -27,24 +25,18 @@ void incrementDigits(std::string &digits)
 
 } // namespace
 
-Cents roundToCents(long double value)
+Cents roundToCents(Extended value)
 {
     Cents cents;
-    if (!std::isfinite(value)) {
+    if (!value.isFinite()) {
         cents.finite = false;
-        cents.negative = std::signbit(value) && !std::isnan(value);
+        cents.negative = value.signBit() && !value.isNaN();
         return cents;
     }
-    // "d.ddddddddddddddddde+x": exactly 18 significant digits, independent of the locale.
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, std::fabs(value),
-        std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view form(text, std::size_t(result.ptr - text));
-    const std::size_t e = form.find('e');
-    std::string significand;
-    significand += form[0];
-    significand.append(form.substr(2, e - 2));
-    const long pointAfter = std::strtol(std::string(form.substr(e + 1)).c_str(), nullptr, 10) + 1;
+    // d.ddddddddddddddddd * 10^x: exactly 18 significant digits, independent of the locale.
+    const ScientificDigits form = scientificDigits(value);
+    const std::string significand(form.digits.begin(), form.digits.end());
+    const long pointAfter = long(form.exponent) + 1;
 
     // Fixed-point digits with at least three decimals: integer part, then the fraction.
     std::string integer;
@@ -68,21 +60,18 @@ Cents roundToCents(long double value)
     cents.integerDigits = kept.substr(0, kept.size() - 2);
     const std::size_t firstNonZero = cents.integerDigits.find_first_not_of('0');
     cents.integerDigits.erase(0, std::min(firstNonZero, cents.integerDigits.size() - 1));
-    cents.negative = std::signbit(value) && (cents.integerDigits != "0" || cents.decimals != "00");
+    cents.negative = value.signBit() && (cents.integerDigits != "0" || cents.decimals != "00");
     return cents;
 }
 
-std::optional<double> printedEuros(long double value)
+std::optional<double> printedEuros(Extended value)
 {
     const Cents cents = roundToCents(value);
     if (!cents.finite)
         return std::nullopt;
     // The printed decimal digits, correctly rounded to double once; no locale involved.
-    const std::string digits
-        = (cents.negative ? "-" : "") + cents.integerDigits + "." + cents.decimals;
-    double euros = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), euros);
-    if (result.ec != std::errc())
+    const double euros = nearestDouble(cents.negative, cents.integerDigits + cents.decimals, -2);
+    if (std::isinf(euros))
         return std::nullopt;
     return euros;
 }

@@ -1,6 +1,8 @@
 // Rounding an amount to cents as the statement prints it.
 #pragma once
 
+#include "data/extended.h"
+
 #include <optional>
 #include <string>
 
@@ -15,10 +17,10 @@ struct Cents
 };
 
 // Half away from zero, applied to the value's 18-significant-digit decimal form.
-Cents roundToCents(long double value);
+Cents roundToCents(Extended value);
 
 // The amount as printed (rounded to cents) as the nearest double; nothing when there is none:
 // infinity, NaN, or a printed amount beyond the range of double.
-std::optional<double> printedEuros(long double value);
+std::optional<double> printedEuros(Extended value);
 
 } // namespace monit12

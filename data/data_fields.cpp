@@ -39,13 +39,13 @@ std::string grammarBytes(std::u32string_view field)
     return bytes;
 }
 
-long double takeAmount(std::u32string_view line, int number, std::size_t position,
+Extended takeAmount(std::u32string_view line, int number, std::size_t position,
     char decimalSeparator, const AmountFailures &onFailure)
 {
-    if (const std::optional<long double> euros = amountAt(line, position, decimalSeparator))
+    if (const std::optional<Extended> euros = amountAt(line, position, decimalSeparator))
         return *euros;
     onFailure({ number, position, cutField(line, position, kAmountLength) });
-    return 0;
+    return Extended();
 }
 
 } // namespace
@@ -82,17 +82,17 @@ std::string decodeCp1252(std::string_view bytes)
     return utf8Text(cp1252Characters(bytes));
 }
 
-std::optional<long double> amountAt(
+std::optional<Extended> amountAt(
     std::u32string_view line, std::size_t position, char decimalSeparator)
 {
-    const std::optional<long double> cents
+    const std::optional<Extended> cents
         = parseNumber(grammarBytes(cutField(line, position, kAmountLength)), decimalSeparator);
     if (!cents)
         return std::nullopt;
-    return *cents / 100.0L;
+    return *cents / Extended(100);
 }
 
-long double convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator)
+Extended convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator)
 {
     return takeAmount(line, 0, position, decimalSeparator, throwConversionError);
 }

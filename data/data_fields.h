@@ -28,15 +28,15 @@ std::u32string cp1252Characters(std::string_view bytes);
 // The number grammar of an amount field, applied to the text exactly as it stands:
 // blanks, optional sign, digits with an optional decimal separator and digits,
 // optional exponent, blanks. Returns nothing when the text does not convert or overflows.
-std::optional<long double> parseNumber(std::string_view text, char decimalSeparator);
+std::optional<Extended> parseNumber(std::string_view text, char decimalSeparator);
 
 // The 14-character amount field at `position` of a line, converted and divided by 100;
 // nothing when it does not convert.
-std::optional<long double> amountAt(
+std::optional<Extended> amountAt(
     std::u32string_view line, std::size_t position, char decimalSeparator);
 
 // As amountAt; throws ConversionError carrying the field's characters.
-long double convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator);
+Extended convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator);
 
 // An amount field that did not convert: where it stands and what it holds.
 struct AmountFailure

@@ -2,13 +2,11 @@
 
 #include "data/cents_rounding.h"
 
-#include <cmath>
-
 namespace monit12 {
 
-std::string formatAmount(long double value, const Separators &separators)
+std::string formatAmount(Extended value, const Separators &separators)
 {
-    if (std::isnan(value))
+    if (value.isNaN())
         return "NAN";
     const Cents cents = roundToCents(value);
     std::string out = cents.negative ? "-" : "";
@@ -25,7 +23,7 @@ std::string formatAmount(long double value, const Separators &separators)
     return out;
 }
 
-bool isPrintedNegative(long double value)
+bool isPrintedNegative(Extended value)
 {
     return roundToCents(value).negative;
 }

@@ -1,14 +1,14 @@
 #include "data/data_fields.h"
 
+#include "data/decimal_to_binary.h"
+
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace monit12 {
 
 namespace {
 
-// Far beyond any exponent long double can reach, yet no risk of overflowing the sum below.
+// Far beyond any exponent an amount can reach, yet no risk of overflowing the sum below.
 constexpr long long kExponentCap = 1'000'000'000'000LL;
 
 bool isDigit(char c)
@@ -70,22 +70,15 @@ std::optional<Decimal> scan(std::string_view text, char decimalSeparator)
 
 } // namespace
 
-std::optional<long double> parseNumber(std::string_view text, char decimalSeparator)
+std::optional<Extended> parseNumber(std::string_view text, char decimalSeparator)
 {
-    std::optional<Decimal> number = scan(text, decimalSeparator);
+    const std::optional<Decimal> number = scan(text, decimalSeparator);
     if (!number)
         return std::nullopt;
-    const std::size_t firstSignificant = number->digits.find_first_not_of('0');
-    if (firstSignificant == std::string::npos)
-        return number->negative ? -0.0L : 0.0L;
-    // Digits and a power of ten, no decimal point: the C library's reading of this text
-    // is correctly rounded and the same under every locale.
-    std::string canonical = number->negative ? "-" : "";
-    canonical.append(number->digits, firstSignificant);
-    canonical += 'e';
-    canonical += std::to_string(number->exponent);
-    const long double value = std::strtold(canonical.c_str(), nullptr);
-    if (std::isinf(value))
+    // The digits and their power of ten, correctly rounded once: the same on every platform
+    // and under every locale.
+    const Extended value = nearestExtended(number->negative, number->digits, number->exponent);
+    if (value.isInfinite())
         return std::nullopt;
     return value;
 }

@@ -4,7 +4,7 @@
 
 namespace monit12 {
 
-std::string plainAmountText(long double amount)
+std::string plainAmountText(Extended amount)
 {
     // The sheet's own formatting with fixed separators, so the two texts cannot disagree.
     return formatAmount(amount, Separators { ".", "" });

@@ -1,5 +1,6 @@
 #include "statement/statement_captions.h"
 
+#include "data/extended.h"
 #include "data/figures.h"
 #include "data/number_format.h"
 
@@ -36,7 +37,7 @@ StatementCaptions captionsFor(const DataFileReading &reading, const Separators &
 
     if (!captions.figuresWritten())
         return captions;
-    auto amount = [&](long double value) { return text(formatAmount(value, separators)); };
+    auto amount = [&](Extended value) { return text(formatAmount(value, separators)); };
     for (int k = 1; k <= kPrintedLines; ++k) {
         captions.revenueLines[std::size_t(k - 1)] = amount(data.E(k));
         captions.expenditureLines[std::size_t(k - 1)] = amount(data.S(k));
@@ -50,7 +51,7 @@ StatementCaptions captionsFor(const DataFileReading &reading, const Separators &
     captions.financialBalance = amount(s5SaldoFin(data));
     captions.objective = amount(data.Obiettivo);
     // The verdict judges the same difference that is printed.
-    const long double dif = s10Dif(data);
+    const Extended dif = s10Dif(data);
     captions.difference = amount(dif);
     captions.verdict = QString::fromLatin1(verdictCaption(dif));
     return captions;

@@ -1,5 +1,6 @@
 #include "app/batch/summary_amounts.h"
 
+#include "data/extended.h"
 #include "data/figures.h"
 #include "data/plain_amount.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr int kLinesPerSide = 19;
 
-using Figure = long double (*)(const MonitoringData &);
+using Figure = Extended (*)(const MonitoringData &);
 
 struct ComputedFigure
 {
@@ -28,7 +29,7 @@ const ComputedFigure kComputedFigures[] = {
     { "DIF", s10Dif },
 };
 
-QString plain(long double amount)
+QString plain(Extended amount)
 {
     return QString::fromStdString(plainAmountText(amount));
 }

@@ -3,6 +3,7 @@
 #include "app/common/json_writer.h"
 #include "app/common/message_texts.h"
 #include "data/characters.h"
+#include "data/extended.h"
 #include "data/figures.h"
 #include "data/number_format.h"
 #include "data/plain_amount.h"
@@ -15,7 +16,7 @@ namespace monit12 {
 namespace {
 
 // The statement's result figures, under the names the summary of a batch uses.
-std::vector<std::pair<const char *, long double>> figures(const MonitoringData &data)
+std::vector<std::pair<const char *, Extended>> figures(const MonitoringData &data)
 {
     return { { "EF N", entrateFinaliNette(data) }, { "SF N", s3Spesefin(data) },
         { "SFIN", s5SaldoFin(data) }, { "OB", data.Obiettivo }, { "DIF", s10Dif(data) } };
@@ -122,7 +123,7 @@ std::string checkReportJson(const QString &file, const DataFileCheck &check)
             // A sum beyond the range of the numbers the sheet is computed in prints "INF".
             isJsonNumber(amount) ? json.number(amount) : json.null();
         }
-        const long double dif = s10Dif(check.reading.data);
+        const Extended dif = s10Dif(check.reading.data);
         json.key("verdict").string(verdictCaption(dif));
         json.key("respected").boolean(pattoRispettato(dif));
         json.endObject();

@@ -5,6 +5,7 @@
 #include "data_file_text.h"
 #include "temp_dir.h"
 
+#include "extended_literal.h"
 #include "table_rows.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ struct AmountCase
     const char *name;
     std::string line;
     char separator;
-    long double euros;
+    Extended euros;
 };
 
 class ConvertAmount : public testing::TestWithParam<AmountCase>
@@ -143,16 +144,16 @@ TEST_P(ConvertAmount, ConvertsTheFieldAndDividesBy100)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ConvertAmount,
-    testing::Values(AmountCase { "LeadingBlanks", amountLine("     123456789"), ',', 1234567.89L },
-        AmountCase { "MinusAndZeros", amountLine("-0000000001250"), ',', -12.5L },
-        AmountCase { "BlanksMinusZeros", amountLine("   -0000012345"), ',', -123.45L },
-        AmountCase { "OneCentDividedOnce", amountLine(field14("1")), ',', 0.01L },
-        AmountCase { "DecimalCommaUnderComma", amountLine(field14("12,5")), ',', 0.125L },
-        AmountCase { "DecimalPointUnderPoint", amountLine(field14("12.5")), '.', 0.125L },
-        AmountCase { "OnlySeparatorIsZero", amountLine("      ,       "), ',', 0.0L },
-        AmountCase { "ExponentField", amountLine(field14("1E4000")), ',', 1e3998L },
-        AmountCase { "RestOfLineIgnored", "ABCDEFGHI" + field14("7") + "not a number", ',', 0.07L },
-        AmountCase { "FifteenCharacterLineGivesSixCharacters", "123456789   -12", ',', -0.12L }),
+    testing::Values(AmountCase { "LeadingBlanks", amountLine("     123456789"), ',', 1234567.89_x },
+        AmountCase { "MinusAndZeros", amountLine("-0000000001250"), ',', -12.5_x },
+        AmountCase { "BlanksMinusZeros", amountLine("   -0000012345"), ',', -123.45_x },
+        AmountCase { "OneCentDividedOnce", amountLine(field14("1")), ',', 0.01_x },
+        AmountCase { "DecimalCommaUnderComma", amountLine(field14("12,5")), ',', 0.125_x },
+        AmountCase { "DecimalPointUnderPoint", amountLine(field14("12.5")), '.', 0.125_x },
+        AmountCase { "OnlySeparatorIsZero", amountLine("      ,       "), ',', 0.0_x },
+        AmountCase { "ExponentField", amountLine(field14("1E4000")), ',', 1e3998_x },
+        AmountCase { "RestOfLineIgnored", "ABCDEFGHI" + field14("7") + "not a number", ',', 0.07_x },
+        AmountCase { "FifteenCharacterLineGivesSixCharacters", "123456789   -12", ',', -0.12_x }),
     test::rowName<AmountCase>);
 
 struct RejectedCase
@@ -220,8 +221,8 @@ TEST(Header, TakesEveryField)
     takeHeaderName(chars(h.line()), data);
     takeHeaderRest(chars(h.line()), data, ',');
     EXPECT_EQ(data.NomeComune, "CASTEL SAN PIETRO € CITTÀ");
-    EXPECT_EQ(data.Importi[0], 1234567.89L);
-    EXPECT_EQ(data.Obiettivo, -500.0L);
+    EXPECT_EQ(data.Importi[0], 1234567.89_x);
+    EXPECT_EQ(data.Obiettivo, -500.0_x);
     EXPECT_EQ(data.DataDal, "1/1/2012");
     EXPECT_EQ(data.DataAl, "31/12/2012");
     EXPECT_EQ(data.Anno, "2012");
@@ -269,8 +270,8 @@ TEST(Header, OfOnly125CharactersFailsAtTheObjective)
         EXPECT_STREQ(error.what(), "'' is not a valid floating point value");
     }
     EXPECT_EQ(data.NomeComune, "COMUNE DI PROVA");
-    EXPECT_EQ(data.Importi[0], 1234567.89L);
-    EXPECT_EQ(data.Obiettivo, 0.0L);
+    EXPECT_EQ(data.Importi[0], 1234567.89_x);
+    EXPECT_EQ(data.Obiettivo, 0.0_x);
     EXPECT_EQ(data.DataDal, "");
     EXPECT_EQ(data.DataAl, "");
     EXPECT_EQ(data.Anno, "");
@@ -284,7 +285,7 @@ TEST(Header, BadE1StopsBeforeTheObjective)
     takeHeaderName(chars(h.line()), data);
     EXPECT_THROW(takeHeaderRest(chars(h.line()), data, ','), ConversionError);
     EXPECT_EQ(data.NomeComune, "COMUNE DI PROVA");
-    EXPECT_EQ(data.Obiettivo, 0.0L);
+    EXPECT_EQ(data.Obiettivo, 0.0_x);
     EXPECT_EQ(data.Anno, "");
 }
 
@@ -306,9 +307,9 @@ std::vector<std::string> amountLines()
     return lines;
 }
 
-long double lineValue(int line)
+Extended lineValue(int line)
 {
-    return (line * 1000) / 100.0L;
+    return Extended(line * 1000) / 100.0_x;
 }
 
 // Opens the file and reads it in the order the statement does.
@@ -334,7 +335,7 @@ TEST(AmountLines, ThirtyEightLinesFillEverySlotAndRettificaNetta)
     for (int slot = 30; slot <= 48; ++slot)
         EXPECT_EQ(data.Importi[slot], lineValue(slot - 10)) << "slot " << slot;
     for (int slot : { 19, 29, 49, 59 })
-        EXPECT_EQ(data.Importi[slot], 0.0L) << "slot " << slot;
+        EXPECT_EQ(data.Importi[slot], 0.0_x) << "slot " << slot;
     EXPECT_EQ(data.RettificaNetta, lineValue(38));
     EXPECT_EQ(data.RettificaNetta, data.S(19));
 }
@@ -386,12 +387,12 @@ TEST_P(AmountLinesFail, AtTheLineThatDoesNotConvertKeepingEarlierSlots)
     }
     for (int slot = 1; slot < kImportiSlots; ++slot) {
         const bool filled = (slot <= 18 || slot >= 30) && slot <= c.lastFilledSlot;
-        const long double expected = !filled ? 0.0L
+        const Extended expected = !filled ? 0.0_x
             : slot < 30                      ? lineValue(slot + 1)
                                              : lineValue(slot - 10);
         EXPECT_EQ(data.Importi[slot], expected) << "slot " << slot;
     }
-    EXPECT_EQ(data.RettificaNetta, 0.0L);
+    EXPECT_EQ(data.RettificaNetta, 0.0_x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AmountLinesFail,

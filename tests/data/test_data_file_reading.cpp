@@ -4,6 +4,7 @@
 
 #include "tests/support/data_file_builder.h"
 
+#include "extended_literal.h"
 #include "table_rows.h"
 #include "temp_dir.h"
 
@@ -78,19 +79,19 @@ MonitoringData expectedData(const ReadingCase &c)
     if (c.header >= Header::Name)
         data.NomeComune = "COMUNE DI CANT\u00D9";
     if (c.header >= Header::NameAndE1)
-        data.Importi[0] = lineCents(1) / 100.0L;
+        data.Importi[0] = Extended(lineCents(1)) / 100.0_x;
     if (c.header == Header::Whole) {
-        data.Obiettivo = kObjectiveCents / 100.0L;
+        data.Obiettivo = Extended(kObjectiveCents) / 100.0_x;
         data.DataDal = "01/01/2013";
         data.DataAl = "31/12/2013";
         data.Anno = "12  ";
     }
     for (int line = 2; line <= 1 + c.amountLines; ++line) {
         const std::size_t slot = line <= 19 ? std::size_t(line - 1) : std::size_t(30 + line - 20);
-        data.Importi[slot] = lineCents(line) / 100.0L;
+        data.Importi[slot] = Extended(lineCents(line)) / 100.0_x;
     }
     if (c.stage >= ReadingStage::LinesRead)
-        data.RettificaNetta = lineCents(38) / 100.0L;
+        data.RettificaNetta = Extended(lineCents(38)) / 100.0_x;
     return data;
 }
 
@@ -168,7 +169,7 @@ TEST(ReadDataFile, UsesTheDecimalSeparatorItIsGiven)
     const std::string path = dir.write("KESTRAVO.TXT", withField(2, "          12,5"));
     const DataFileReading comma = readDataFile(path, ',');
     EXPECT_TRUE(comma.complete());
-    EXPECT_EQ(comma.data.E(2), 0.125L);
+    EXPECT_EQ(comma.data.E(2), 0.125_x);
     const DataFileReading point = readDataFile(path, '.');
     EXPECT_EQ(point.stage, ReadingStage::HeaderTaken);
     EXPECT_EQ(point.error, "'          12,5' is not a valid floating point value");

@@ -1,6 +1,7 @@
 #include "data/figures.h"
 #include "data/number_format.h"
 
+#include "extended_literal.h"
 #include "table_rows.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ MonitoringData amounts(const std::map<std::string, long long> &cents)
 {
     MonitoringData d;
     for (const auto &[code, value] : cents) {
-        const long double euros = static_cast<long double>(value) / 100.0L;
+        const Extended euros = Extended(value) / 100.0_x;
         const int k = code == "OB" ? 0 : std::stoi(code.substr(1));
         if (code == "OB")
             d.Obiettivo = euros;
@@ -97,14 +98,14 @@ INSTANTIATE_TEST_SUITE_P(Amounts, Figures,
             "Patto rispettato" }),
     test::rowName<PrintedCase>);
 
-using Figure = long double (*)(const MonitoringData &);
+using Figure = Extended (*)(const MonitoringData &);
 
 struct ExactCase
 {
     const char *name;
     std::map<std::string, long long> cents;
     Figure figure;
-    long double value; // from exact rational arithmetic rounded to 64 bits at every step
+    Extended value; // from exact rational arithmetic rounded to 64 bits at every step
 };
 
 class FiguresExactly : public testing::TestWithParam<ExactCase>
@@ -121,24 +122,24 @@ INSTANTIATE_TEST_SUITE_P(Chains, FiguresExactly,
     testing::Values(
         // 0.01 + 0.04 - 0.05 leaves a residue of -2^-68 euros: printed 0,00.
         ExactCase {
-            "ResidueOfCents", { { "E1", 1 }, { "E2", 4 }, { "S1", 5 } }, s10Dif, -0x1.0p-68L },
+            "ResidueOfCents", { { "E1", 1 }, { "E2", 4 }, { "S1", 5 } }, s10Dif, -0x1.0p-68_x },
         // Summing the two revenue subtotals would give 0x1.1eb851eb851eb852p-1.
         ExactCase { "FinalRevenuesAreOneChain",
             { { "E1", 14 }, { "E2", 41 }, { "E11", 4 }, { "E12", 3 } }, entrateFinaliNette,
-            0x1.1eb851eb851eb854p-1L },
+            0x1.1eb851eb851eb854p-1_x },
         // The same amounts against an objective of 0,56: the subtotals would cancel exactly.
         ExactCase { "DifferenceFromTheChainNotTheSubtotals",
             { { "E1", 14 }, { "E2", 41 }, { "E11", 4 }, { "E12", 3 }, { "OB", 56 } }, s10Dif,
-            0x1.0p-64L },
+            0x1.0p-64_x },
         // Summing the two expenditure subtotals would give -0x1.eb851eb851eb851p-4.
         ExactCase { "FinalExpenditureIsOneChain",
             { { "S1", 4 }, { "S2", 84 }, { "S8", 70 }, { "S9", 2 } }, s3Spesefin,
-            -0x1.eb851eb851eb8514p-4L },
+            -0x1.eb851eb851eb8514p-4_x },
         // S19 is added in SFIN and taken off again as RettificaNetta, not exactly.
         ExactCase { "S19DropsOutOnlyUpToRounding",
-            { { "E1", 5451 }, { "S19", 8206 }, { "OB", 5451 } }, s10Dif, -0x1.0p-58L },
+            { { "E1", 5451 }, { "S19", 8206 }, { "OB", 5451 } }, s10Dif, -0x1.0p-58_x },
         ExactCase { "S19RaisesTheBalance", { { "E1", 5451 }, { "S19", 8206 }, { "OB", 5451 } },
-            s5SaldoFin, 0x1.1123d70a3d70a3d6p7L }),
+            s5SaldoFin, 0x1.1123d70a3d70a3d6p7_x }),
     test::rowName<ExactCase>);
 
 // The verdict reads the difference as printed, so a sub-cent residue never contradicts a 0,00.
@@ -147,8 +148,8 @@ TEST(Verdict, ResidueBelowZeroPrintsZeroAndIsRespected)
     for (const auto &cents :
         std::vector<std::map<std::string, long long>> { { { "E1", 1 }, { "E2", 4 }, { "S1", 5 } },
             { { "E1", 5451 }, { "S19", 8206 }, { "OB", 5451 } } }) {
-        const long double dif = s10Dif(amounts(cents));
-        ASSERT_LT(dif, 0.0L);
+        const Extended dif = s10Dif(amounts(cents));
+        ASSERT_LT(dif, 0.0_x);
         EXPECT_EQ(formatAmount(dif, kItalian), "0,00");
         EXPECT_TRUE(pattoRispettato(dif));
         EXPECT_STREQ(verdictCaption(dif), "Patto rispettato");
@@ -158,7 +159,7 @@ TEST(Verdict, ResidueBelowZeroPrintsZeroAndIsRespected)
 struct VerdictCase
 {
     const char *name;
-    long double dif;
+    Extended dif;
     const char *verdict;
 };
 
@@ -172,15 +173,15 @@ TEST_P(Verdict, FollowsThePrintedDifference)
 }
 
 INSTANTIATE_TEST_SUITE_P(Differences, Verdict,
-    testing::Values(VerdictCase { "Zero", 0.0L, "Patto rispettato" },
-        VerdictCase { "MinusZero", -0.0L, "Patto rispettato" },
-        VerdictCase { "OneCent", 0.01L, "Patto rispettato" },
-        VerdictCase { "MinusOneCent", -0.01L, "Patto NON rispettato" },
+    testing::Values(VerdictCase { "Zero", 0.0_x, "Patto rispettato" },
+        VerdictCase { "MinusZero", -0.0_x, "Patto rispettato" },
+        VerdictCase { "OneCent", 0.01_x, "Patto rispettato" },
+        VerdictCase { "MinusOneCent", -0.01_x, "Patto NON rispettato" },
         VerdictCase {
-            "JustAboveMinusHalfCentPrintsZero", -0.0049999999999999L, "Patto rispettato" },
-        // -0.005L is a hair above -0.005, yet it prints -0,01.
-        VerdictCase { "MinusHalfCentPrintsMinusOneCent", -0.005L, "Patto NON rispettato" },
-        VerdictCase { "Huge", -1e3998L, "Patto NON rispettato" }),
+            "JustAboveMinusHalfCentPrintsZero", -0.0049999999999999_x, "Patto rispettato" },
+        // -0.005_x is a hair above -0.005, yet it prints -0,01.
+        VerdictCase { "MinusHalfCentPrintsMinusOneCent", -0.005_x, "Patto NON rispettato" },
+        VerdictCase { "Huge", -1e3998_x, "Patto NON rispettato" }),
     test::rowName<VerdictCase>);
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/support/data_file_builder.h"
 
+#include "extended_literal.h"
 #include "table_rows.h"
 #include "temp_dir.h"
 
@@ -55,7 +56,7 @@ TEST_P(SampleSavedAs, ReadsAsTheCodePageFileDoes)
     const DataFileReading original = readBytes(sample());
     ASSERT_TRUE(original.complete()) << original.error;
     ASSERT_EQ(original.data.NomeComune, "COMUNE DI CANT\u00D9");
-    ASSERT_EQ(original.data.Obiettivo, 987654.0L);
+    ASSERT_EQ(original.data.Obiettivo, 987654.0_x);
 
     const DataFileReading saved = readBytes(GetParam().bytes());
     EXPECT_TRUE(saved.complete()) << saved.error;

@@ -1,5 +1,6 @@
 #include "data/number_format.h"
 
+#include "extended_literal.h"
 #include "table_rows.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ const Separators kFrench { ",", "\u202f" };
 struct FormatCase
 {
     const char *name;
-    long double value;
+    Extended value;
     Separators separators;
     std::string text;
 };
@@ -36,34 +37,35 @@ TEST_P(FormatAmount, WritesTheHashCommaPattern)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FormatAmount,
-    testing::Values(FormatCase { "ItalianMillions", 1234567.89L, kItalian, "1.234.567,89" },
-        FormatCase { "ItalianCents", 0.07L, kItalian, "0,07" },
-        FormatCase { "ItalianZero", 0.0L, kItalian, "0,00" },
-        FormatCase { "ItalianNegative", -1234.5L, kItalian, "-1.234,50" },
-        // -0.005L lies a hair above -0.005; its 18-digit form is -0.00500000000000000.
-        FormatCase { "HalfCentRoundsAwayFromZero", -0.005L, kItalian, "-0,01" },
-        FormatCase { "ExactHalfUp", 0.125L, kItalian, "0,13" },
-        FormatCase { "ExactHalfDown", -0.125L, kItalian, "-0,13" },
-        // 2.675L is 2.67499999999999999996: the exact binary value would round to 2,67.
-        FormatCase { "EighteenDigitFormDecides", 2.675L, kItalian, "2,68" },
-        FormatCase { "BelowHalfInEighteenDigits", 1.0049999999999999L, kItalian, "1,00" },
-        FormatCase { "CarryIntoANewGroup", 999.995L, kItalian, "1.000,00" },
-        FormatCase { "CarryThroughNines", 999999.999L, kItalian, "1.000.000,00" },
-        FormatCase { "NoMinusZero", -0.004L, kItalian, "0,00" },
-        FormatCase { "NegativeZero", -0.0L, kItalian, "0,00" },
-        FormatCase { "TinyResidue", -0x1.0p-68L, kItalian, "0,00" },
-        FormatCase { "ThreeDigitsNoSeparator", 999.0L, kItalian, "999,00" },
-        FormatCase { "FourDigitsOneSeparator", 1000.0L, kItalian, "1.000,00" },
-        FormatCase { "SixDigitsOneSeparator", 123456.0L, kItalian, "123.456,00" },
-        FormatCase { "EnglishSeparators", 1234567.891L, kEnglish, "1,234,567.89" },
+    testing::Values(FormatCase { "ItalianMillions", 1234567.89_x, kItalian, "1.234.567,89" },
+        FormatCase { "ItalianCents", 0.07_x, kItalian, "0,07" },
+        FormatCase { "ItalianZero", 0.0_x, kItalian, "0,00" },
+        FormatCase { "ItalianNegative", -1234.5_x, kItalian, "-1.234,50" },
+        // -0.005_x lies a hair above -0.005; its 18-digit form is -0.00500000000000000.
+        FormatCase { "HalfCentRoundsAwayFromZero", -0.005_x, kItalian, "-0,01" },
+        FormatCase { "ExactHalfUp", 0.125_x, kItalian, "0,13" },
+        FormatCase { "ExactHalfDown", -0.125_x, kItalian, "-0,13" },
+        // 2.675_x is 2.67499999999999999996: the exact binary value would round to 2,67.
+        FormatCase { "EighteenDigitFormDecides", 2.675_x, kItalian, "2,68" },
+        FormatCase { "BelowHalfInEighteenDigits", 1.0049999999999999_x, kItalian, "1,00" },
+        FormatCase { "CarryIntoANewGroup", 999.995_x, kItalian, "1.000,00" },
+        FormatCase { "CarryThroughNines", 999999.999_x, kItalian, "1.000.000,00" },
+        FormatCase { "NoMinusZero", -0.004_x, kItalian, "0,00" },
+        FormatCase { "NegativeZero", -0.0_x, kItalian, "0,00" },
+        FormatCase { "TinyResidue", -0x1.0p-68_x, kItalian, "0,00" },
+        FormatCase { "ThreeDigitsNoSeparator", 999.0_x, kItalian, "999,00" },
+        FormatCase { "FourDigitsOneSeparator", 1000.0_x, kItalian, "1.000,00" },
+        FormatCase { "SixDigitsOneSeparator", 123456.0_x, kItalian, "123.456,00" },
+        FormatCase { "EnglishSeparators", 1234567.891_x, kEnglish, "1,234,567.89" },
         FormatCase {
-            "EmptyThousandsSeparatorNoGrouping", -1234567.891L, kNoGrouping, "-1234567.89" },
-        FormatCase { "MultiByteSeparators", 1234567.5L, kSwiss, "1\u2019234\u2019567.50" },
-        FormatCase { "NarrowNoBreakSpace", -9876543.21L, kFrench, "-9\u202f876\u202f543,21" },
+            "EmptyThousandsSeparatorNoGrouping", -1234567.891_x, kNoGrouping, "-1234567.89" },
+        FormatCase { "MultiByteSeparators", 1234567.5_x, kSwiss, "1\u2019234\u2019567.50" },
+        FormatCase { "NarrowNoBreakSpace", -9876543.21_x, kFrench, "-9\u202f876\u202f543,21" },
         // Twelve integer digits: still exact at 18 significant digits.
-        FormatCase { "LargestTwelveDigitAmount", 999999999999.99L, kItalian, "999.999.999.999,99" },
+        FormatCase {
+            "LargestTwelveDigitAmount", 999999999999.99_x, kItalian, "999.999.999.999,99" },
         // Past 18 significant digits the remaining integer digits are zeros.
-        FormatCase { "BeyondEighteenDigits", 12345678901234567890123.0L, kEnglish,
+        FormatCase { "BeyondEighteenDigits", 12345678901234567890123.0_x, kEnglish,
             "12,345,678,901,234,567,900,000.00" }),
     test::rowName<FormatCase>);
 
@@ -73,13 +75,13 @@ TEST(FormatAmount, PrintsEveryIntegerDigitOfAHugeValue)
     std::string expected = "100";
     for (int i = 0; i < 1332; ++i)
         expected += ".000";
-    EXPECT_EQ(formatAmount(1e3998L, kItalian), expected + ",00");
-    EXPECT_EQ(formatAmount(-1e3998L, kItalian), "-" + expected + ",00");
+    EXPECT_EQ(formatAmount(1e3998_x, kItalian), expected + ",00");
+    EXPECT_EQ(formatAmount(-1e3998_x, kItalian), "-" + expected + ",00");
 }
 
 TEST(FormatAmount, LargestLongDoubleDoesNotOverflowTheText)
 {
-    const std::string text = formatAmount(std::numeric_limits<long double>::max(), kNoGrouping);
+    const std::string text = formatAmount(Extended::largestFinite(), kNoGrouping);
     EXPECT_EQ(text.size(), 4933u + 3u);
     EXPECT_EQ(text.substr(0, 18), "118973149535723177");
     EXPECT_EQ(text.substr(18, 4915), std::string(4915, '0'));
@@ -87,15 +89,15 @@ TEST(FormatAmount, LargestLongDoubleDoesNotOverflowTheText)
 
 TEST(FormatAmount, NonFiniteValuesDoNotCrash)
 {
-    EXPECT_EQ(formatAmount(std::numeric_limits<long double>::infinity(), kItalian), "INF");
-    EXPECT_EQ(formatAmount(-std::numeric_limits<long double>::infinity(), kItalian), "-INF");
-    EXPECT_EQ(formatAmount(std::numeric_limits<long double>::quiet_NaN(), kItalian), "NAN");
+    EXPECT_EQ(formatAmount(Extended::infinity(), kItalian), "INF");
+    EXPECT_EQ(formatAmount(-Extended::infinity(), kItalian), "-INF");
+    EXPECT_EQ(formatAmount(Extended::quietNaN(), kItalian), "NAN");
 }
 
 struct NegativeCase
 {
     const char *name;
-    long double value;
+    Extended value;
     bool negative;
 };
 
@@ -112,12 +114,12 @@ TEST_P(IsPrintedNegative, AgreesWithThePrintedSign)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IsPrintedNegative,
-    testing::Values(NegativeCase { "Zero", 0.0L, false },
-        NegativeCase { "MinusZero", -0.0L, false },
-        NegativeCase { "ResidueBelowZero", -3.4e-21L, false },
-        NegativeCase { "MinusFourTenthsOfACent", -0.004L, false },
-        NegativeCase { "MinusHalfCent", -0.005L, true },
-        NegativeCase { "MinusOneCent", -0.01L, true }, NegativeCase { "Positive", 12.0L, false }),
+    testing::Values(NegativeCase { "Zero", 0.0_x, false },
+        NegativeCase { "MinusZero", -0.0_x, false },
+        NegativeCase { "ResidueBelowZero", -3.4e-21_x, false },
+        NegativeCase { "MinusFourTenthsOfACent", -0.004_x, false },
+        NegativeCase { "MinusHalfCent", -0.005_x, true },
+        NegativeCase { "MinusOneCent", -0.01_x, true }, NegativeCase { "Positive", 12.0_x, false }),
     test::rowName<NegativeCase>);
 
 struct SeparatorByteCase

@@ -1,5 +1,6 @@
 #include "data/data_fields.h"
 
+#include "extended_literal.h"
 #include "table_rows.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ struct GrammarCase
     const char *name;
     std::string text;
     char separator;
-    std::optional<long double> value;
+    std::optional<Extended> value;
 };
 
 class ParseNumber : public testing::TestWithParam<GrammarCase>
@@ -26,43 +27,43 @@ class ParseNumber : public testing::TestWithParam<GrammarCase>
 TEST_P(ParseNumber, AcceptsExactlyTheGrammar)
 {
     const GrammarCase &c = GetParam();
-    const std::optional<long double> value = parseNumber(c.text, c.separator);
+    const std::optional<Extended> value = parseNumber(c.text, c.separator);
     ASSERT_EQ(value.has_value(), c.value.has_value()) << "'" << c.text << "'";
     if (value) {
         EXPECT_EQ(*value, *c.value) << "'" << c.text << "'";
     }
 }
 
-const std::optional<long double> rejected;
+const std::optional<Extended> rejected;
 
 INSTANTIATE_TEST_SUITE_P(Accepted, ParseNumber,
-    testing::Values(GrammarCase { "Digits", "12345", ',', 12345.0L },
-        GrammarCase { "BlanksBeforeAndAfter", "   12   ", ',', 12.0L },
-        GrammarCase { "PlusSign", "+5", ',', 5.0L },
-        GrammarCase { "MinusSignAndZeros", "-0000000001250", ',', -1250.0L },
-        GrammarCase { "DecimalComma", "12,5", ',', 12.5L },
-        GrammarCase { "DecimalPoint", "12.5", '.', 12.5L },
-        GrammarCase { "SeparatorAloneIsZero", "      ,       ", ',', 0.0L },
-        GrammarCase { "SignThenSeparator", "-,5", ',', -0.5L },
-        GrammarCase { "MinusZero", "-0", ',', 0.0L },
-        GrammarCase { "SeparatorAfterDigits", "5,", ',', 5.0L },
-        GrammarCase { "Exponent", "15E-1", ',', 1.5L },
-        GrammarCase { "LowerCaseSignedExponent", "1,5e+2", ',', 150.0L },
-        GrammarCase { "SeparatorThenExponent", ",E5", ',', 0.0L },
-        GrammarCase { "ExponentFarInRange", "1E4000", ',', 1e4000L },
-        GrammarCase { "UnderflowIsZero", "1E-5000", ',', 0.0L },
-        GrammarCase { "HugeNegativeExponentIsZero", "1E-99999999999999999999", ',', 0.0L },
-        GrammarCase { "ZeroWithHugeExponent", "0E99999999999999999999", ',', 0.0L },
-        GrammarCase { "NoSeparatorByteStillTakesIntegers", "42", '\0', 42.0L },
+    testing::Values(GrammarCase { "Digits", "12345", ',', 12345.0_x },
+        GrammarCase { "BlanksBeforeAndAfter", "   12   ", ',', 12.0_x },
+        GrammarCase { "PlusSign", "+5", ',', 5.0_x },
+        GrammarCase { "MinusSignAndZeros", "-0000000001250", ',', -1250.0_x },
+        GrammarCase { "DecimalComma", "12,5", ',', 12.5_x },
+        GrammarCase { "DecimalPoint", "12.5", '.', 12.5_x },
+        GrammarCase { "SeparatorAloneIsZero", "      ,       ", ',', 0.0_x },
+        GrammarCase { "SignThenSeparator", "-,5", ',', -0.5_x },
+        GrammarCase { "MinusZero", "-0", ',', 0.0_x },
+        GrammarCase { "SeparatorAfterDigits", "5,", ',', 5.0_x },
+        GrammarCase { "Exponent", "15E-1", ',', 1.5_x },
+        GrammarCase { "LowerCaseSignedExponent", "1,5e+2", ',', 150.0_x },
+        GrammarCase { "SeparatorThenExponent", ",E5", ',', 0.0_x },
+        GrammarCase { "ExponentFarInRange", "1E4000", ',', 1e4000_x },
+        GrammarCase { "UnderflowIsZero", "1E-5000", ',', 0.0_x },
+        GrammarCase { "HugeNegativeExponentIsZero", "1E-99999999999999999999", ',', 0.0_x },
+        GrammarCase { "ZeroWithHugeExponent", "0E99999999999999999999", ',', 0.0_x },
+        GrammarCase { "NoSeparatorByteStillTakesIntegers", "42", '\0', 42.0_x },
         // Correct rounding of the accepted text, not digit-by-digit accumulation.
-        GrammarCase { "OneTenthCorrectlyRounded", "0,1", ',', 0.1L },
-        GrammarCase { "ManyDigits", "12345678901234567890123", ',', 12345678901234567890123.0L },
-        // 2^64 + 1 is halfway between two long doubles: ties to even, down to 2^64.
-        GrammarCase { "HalfwayTiesToEven", "18446744073709551617", ',', 18446744073709551616.0L },
+        GrammarCase { "OneTenthCorrectlyRounded", "0,1", ',', 0.1_x },
+        GrammarCase { "ManyDigits", "12345678901234567890123", ',', 12345678901234567890123.0_x },
+        // 2^64 + 1 is halfway between two Extendeds: ties to even, down to 2^64.
+        GrammarCase { "HalfwayTiesToEven", "18446744073709551617", ',', 18446744073709551616.0_x },
         GrammarCase { "JustAboveHalfwayRoundsUp", "18446744073709551617,000001", ',',
-            18446744073709551618.0L },
+            18446744073709551618.0_x },
         GrammarCase {
-            "ManyFractionDigits", "0,30000000000000000001", ',', 0.30000000000000000001L }),
+            "ManyFractionDigits", "0,30000000000000000001", ',', 0.30000000000000000001_x }),
     test::rowName<GrammarCase>);
 
 INSTANTIATE_TEST_SUITE_P(Rejected, ParseNumber,

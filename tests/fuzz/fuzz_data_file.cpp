@@ -8,6 +8,7 @@
 #include "data/data_fields.h"
 #include "data/data_file_check.h"
 #include "data/data_file_reading.h"
+#include "data/extended.h"
 #include "data/kestravo_file.h"
 #include "data/line_scan.h"
 #include "data/number_format.h"
@@ -67,7 +68,7 @@ void checkChunkedSplitting(
 
 // `printed` is the amount in the Italian format; the C library reads the ungrouped text back,
 // correctly rounded, and overflows beyond double.
-void checkPrintedEuros(long double euros, const std::string &printed)
+void checkPrintedEuros(Extended euros, const std::string &printed)
 {
     const std::optional<double> number = printedEuros(euros);
     // Over 312 integer digits lie far beyond double: formatting them again would only cost time.
@@ -83,16 +84,17 @@ void checkPrintedEuros(long double euros, const std::string &printed)
 
 void checkNumber(std::string_view text)
 {
-    const std::optional<long double> point = parseNumber(text, '.');
-    const std::optional<long double> comma = parseNumber(text, ',');
+    const std::optional<Extended> point = parseNumber(text, '.');
+    const std::optional<Extended> comma = parseNumber(text, ',');
     for (const auto &value : { point, comma }) {
-        if (value && !std::isfinite(*value))
+        if (value && !value->isFinite())
             std::abort();
         if (value) {
-            const std::string printed = formatAmount(*value / 100.0L, { ",", "." });
-            if ((printed.front() == '-') != isPrintedNegative(*value / 100.0L))
+            const Extended euros = *value / Extended(100);
+            const std::string printed = formatAmount(euros, { ",", "." });
+            if ((printed.front() == '-') != isPrintedNegative(euros))
                 std::abort();
-            checkPrintedEuros(*value / 100.0L, printed);
+            checkPrintedEuros(euros, printed);
         }
     }
     // Swapping the roles of '.' and ',' must give the same number.
@@ -101,7 +103,7 @@ void checkNumber(std::string_view text)
         for (char &c : swapped)
             if (c == '.')
                 c = ',';
-        const std::optional<long double> again = parseNumber(swapped, ',');
+        const std::optional<Extended> again = parseNumber(swapped, ',');
         if (point.has_value() != again.has_value() || (point && *point != *again))
             std::abort();
     }
