@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, ConvertAmount,
         AmountCase { "DecimalPointUnderPoint", amountLine(field14("12.5")), '.', 0.125_x },
         AmountCase { "OnlySeparatorIsZero", amountLine("      ,       "), ',', 0.0_x },
         AmountCase { "ExponentField", amountLine(field14("1E4000")), ',', 1e3998_x },
-        AmountCase { "RestOfLineIgnored", "ABCDEFGHI" + field14("7") + "not a number", ',', 0.07_x },
+        AmountCase {
+            "RestOfLineIgnored", "ABCDEFGHI" + field14("7") + "not a number", ',', 0.07_x },
         AmountCase { "FifteenCharacterLineGivesSixCharacters", "123456789   -12", ',', -0.12_x }),
     test::rowName<AmountCase>);
 
@@ -388,8 +389,8 @@ TEST_P(AmountLinesFail, AtTheLineThatDoesNotConvertKeepingEarlierSlots)
     for (int slot = 1; slot < kImportiSlots; ++slot) {
         const bool filled = (slot <= 18 || slot >= 30) && slot <= c.lastFilledSlot;
         const Extended expected = !filled ? 0.0_x
-            : slot < 30                      ? lineValue(slot + 1)
-                                             : lineValue(slot - 10);
+            : slot < 30                   ? lineValue(slot + 1)
+                                          : lineValue(slot - 10);
         EXPECT_EQ(data.Importi[slot], expected) << "slot " << slot;
     }
     EXPECT_EQ(data.RettificaNetta, 0.0_x);
