@@ -29,6 +29,15 @@ std::string baseFontName(const TrueTypeFont &font)
     return name.empty() ? "LiberationSans" : name;
 }
 
+// The height of capital letters the font states in its OS/2 table; fonts too old to state it
+// give their ascender instead.
+double capHeight(const TrueTypeFont &font)
+{
+    if (font.os2() && font.os2()->capHeight > 0)
+        return font.os2()->capHeight;
+    return font.hhea().ascender;
+}
+
 std::string toUnicodeMap(const std::vector<CharacterCode> &codes)
 {
     std::string map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -152,7 +161,7 @@ FontPieces StatementFace::piecesFor(const std::vector<CharacterCode> &codes) con
     pieces.descriptorEntries = " /Flags 32 /FontBBox [" + scaled(head.xMin) + ' '
         + scaled(head.yMin) + ' ' + scaled(head.xMax) + ' ' + scaled(head.yMax) + "] /ItalicAngle "
         + number(italicAngle) + " /Ascent " + scaled(m_font.hhea().ascender) + " /Descent "
-        + scaled(m_font.hhea().descender) + " /CapHeight " + scaled(m_font.hhea().ascender)
+        + scaled(m_font.hhea().descender) + " /CapHeight " + scaled(capHeight(m_font))
         + " /StemV 80";
     return pieces;
 }
