@@ -1,9 +1,9 @@
 #include "data/data_fields.h"
 
 #include "data/characters.h"
-#include "data/cp1252.h"
 #include "data/data_error.h"
 #include "data/data_file_lines.h"
+#include "encoding/cp1252.h"
 
 namespace monit12 {
 

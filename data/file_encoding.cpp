@@ -1,8 +1,8 @@
 #include "data/file_encoding.h"
 
 #include "data/characters.h"
-#include "data/cp1252.h"
 #include "data/data_error.h"
+#include "encoding/cp1252.h"
 
 #include <cstdio>
 #include <optional>
@@ -10,11 +10,6 @@
 namespace monit12 {
 
 namespace {
-
-bool undefinedInCp1252(unsigned char byte)
-{
-    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-}
 
 std::string hexByte(unsigned char byte)
 {
@@ -121,7 +116,7 @@ DataFileEncoding detectEncoding(
         const std::string_view read = std::string_view(lines[i]).substr(0, characters[i]);
         for (std::size_t at = 0; at < read.size(); ++at) {
             const auto byte = static_cast<unsigned char>(read[at]);
-            if (undefinedInCp1252(byte))
+            if (!cp1252Defined(byte))
                 throw EncodingError("Il file non è né in UTF-8 né in Windows-1252: "
                         + placeText({ int(i + 1), at + 1, byte })
                         + " non esiste in nessuna delle due codifiche",

@@ -6,8 +6,6 @@
 
 namespace monit12 {
 
-inline constexpr const char *kNomeFileDefault = "KESTRAVO.TXT";
-
 // True when a regular file (not a directory) of that name exists; relative names
 // are resolved against the working directory.
 bool dataFileExists(const std::string &path);

@@ -39,8 +39,6 @@ struct SheetRectangle
     RectangleKind kind = RectangleKind::Shape;
 
     bool outlined() const { return kind == RectangleKind::Shape; }
-    // Paints only the paper's white over what lies below: no ink of its own.
-    bool decoration() const { return kind != RectangleKind::Shape; }
     bool operator==(const SheetRectangle &) const = default;
 };
 

@@ -1,5 +1,8 @@
 #include "document/report_file.h"
 
+#include "encoding/big_endian.h"
+#include "encoding/utf8.h"
+
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -74,16 +77,8 @@ class Writer
 {
 public:
     void u8(std::uint8_t v) { m_bytes += char(v); }
-    void u16(std::uint16_t v)
-    {
-        u8(std::uint8_t(v >> 8));
-        u8(std::uint8_t(v));
-    }
-    void u32(std::uint32_t v)
-    {
-        u16(std::uint16_t(v >> 16));
-        u16(std::uint16_t(v));
-    }
+    void u16(std::uint16_t v) { big_endian::put16(m_bytes, v); }
+    void u32(std::uint32_t v) { big_endian::put32(m_bytes, v); }
     void f64(double v)
     {
         const auto bits = std::bit_cast<std::uint64_t>(v);
@@ -139,43 +134,6 @@ private:
     std::string m_bytes;
 };
 
-bool validUtf8(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = std::uint8_t(s[i]);
-        std::size_t n = 0;
-        std::uint32_t cp = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            n = 1;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            n = 2;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            n = 3;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n >= s.size())
-            return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            const auto c = std::uint8_t(s[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        constexpr std::uint32_t kSmallest[] = { 0, 0x80, 0x800, 0x10000 };
-        if (cp < kSmallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 bool pairedSurrogates(std::u16string_view s)
 {
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -219,13 +177,17 @@ public:
     }
     std::uint16_t u16()
     {
-        const std::uint16_t high = u8();
-        return std::uint16_t((high << 8) | u8());
+        need(2);
+        const std::uint16_t v = big_endian::u16(m_bytes, 0);
+        m_bytes.remove_prefix(2);
+        return v;
     }
     std::uint32_t u32()
     {
-        const std::uint32_t high = u16();
-        return (high << 16) | u16();
+        need(4);
+        const std::uint32_t v = big_endian::u32(m_bytes, 0);
+        m_bytes.remove_prefix(4);
+        return v;
     }
     double f64()
     {
@@ -263,7 +225,7 @@ public:
         need(size);
         std::string s(m_bytes.substr(0, size));
         m_bytes.remove_prefix(size);
-        if (!validUtf8(s))
+        if (!isValidUtf8(s))
             corrupted();
         return s;
     }
@@ -354,14 +316,6 @@ private:
     const std::string &m_path;
 };
 
-std::uint32_t readU32(std::string_view bytes, std::size_t at)
-{
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v = (v << 8) | std::uint8_t(bytes[at + i]);
-    return v;
-}
-
 } // namespace
 
 std::string encodeReportFile(const LaidOutDocument &document)
@@ -396,21 +350,21 @@ LaidOutDocument decodeReportFile(std::string_view bytes, const std::string &path
     }
     if (bytes.size() < kHeaderSize)
         fail(kTruncated, path);
-    const unsigned version = (unsigned(std::uint8_t(bytes[8])) << 8) | std::uint8_t(bytes[9]);
+    const unsigned version = big_endian::u16(bytes, 8);
     if (version > kReportFileFormatVersion)
         fail(kNewer, path);
     if (version == 1)
         fail(kOlder, path);
     if (version == 0 || bytes[10] != 0 || bytes[11] != 0)
         fail(kCorrupted, path);
-    const std::uint64_t bodyLength = readU32(bytes, 12);
+    const std::uint64_t bodyLength = big_endian::u32(bytes, 12);
     if (bytes.size() < kHeaderSize + kChecksumSize
         || bodyLength > bytes.size() - kHeaderSize - kChecksumSize)
         fail(kTruncated, path);
     if (bodyLength < bytes.size() - kHeaderSize - kChecksumSize)
         fail(kCorrupted, path);
     const std::size_t checksumAt = bytes.size() - kChecksumSize;
-    if (crc32(bytes.substr(0, checksumAt)) != readU32(bytes, checksumAt))
+    if (crc32(bytes.substr(0, checksumAt)) != big_endian::u32(bytes, checksumAt))
         fail(kCorrupted, path);
     return Reader(bytes.substr(kHeaderSize, bodyLength), path).document();
 }

@@ -1,9 +1,9 @@
 #include "files/atomic_file.h"
 
+#include "files/file_steps.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace monit12 {
@@ -13,14 +13,6 @@ namespace {
 [[noreturn]] void fail(int error, const std::string &path)
 {
     throw AtomicFileError(std::strerror(error), path);
-}
-
-std::string folderOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A complete, synced copy of a file's new bytes under a temporary name beside it; removed
@@ -58,29 +50,15 @@ public:
 
     void open()
     {
-        std::string pattern = m_final + ".XXXXXX";
-        m_fd = ::mkstemp(pattern.data());
-        if (m_fd < 0)
-            fail(errno, m_final);
-        m_path = pattern;
-        // mkstemp() makes the file private; the final file gets the usual permissions.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(m_fd, 0666 & ~mask) != 0)
-            fail(errno, m_final);
+        TemporaryFileName created = createTemporaryBeside(m_final);
+        m_fd = created.fd;
+        m_path = std::move(created.path);
     }
 
     void append(std::string_view bytes)
     {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(errno, m_final);
-            }
-            bytes.remove_prefix(std::size_t(written));
-        }
+        if (const int error = writeAll(m_fd, bytes))
+            fail(error, m_final);
     }
 
     void sync()
@@ -111,14 +89,8 @@ private:
 // So that the rename itself lasts.
 void syncFolderOf(const std::string &path)
 {
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        fail(errno, path);
-    const int synced = ::fsync(folder);
-    const int syncError = errno;
-    ::close(folder);
-    if (synced != 0)
-        fail(syncError, path);
+    if (const int error = syncFolder(folderOf(path)))
+        fail(error, path);
 }
 
 } // namespace

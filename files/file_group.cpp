@@ -1,27 +1,19 @@
 #include "files/file_group.h"
 
 #include "files/atomic_file.h"
+#include "files/file_steps.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace monit12 {
 
 namespace {
-
-std::string folderOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string reason(int error)
 {
@@ -42,21 +34,6 @@ std::string freshNameBeside(const std::string &path)
     return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
-bool writeAll(int fd, std::string_view bytes, int &error)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return true;
-}
-
 } // namespace
 
 FileGroup::~FileGroup()
@@ -74,22 +51,11 @@ void FileGroup::add(const std::string &path, std::string_view bytes)
             throw AtomicFileError(reason(errno), path);
     }
     if (file.fd < 0) {
-        std::string pattern = path + ".XXXXXX";
-        file.fd = ::mkstemp(pattern.data());
-        if (file.fd < 0)
-            throw AtomicFileError(reason(errno), path);
-        file.temporaryPath = pattern;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(file.fd, 0666 & ~mask) != 0) {
-            const int error = errno;
-            ::close(file.fd);
-            ::unlink(file.temporaryPath.c_str());
-            throw AtomicFileError(reason(error), path);
-        }
+        TemporaryFileName created = createTemporaryBeside(path);
+        file.fd = created.fd;
+        file.temporaryPath = std::move(created.path);
     }
-    int error = 0;
-    if (!writeAll(file.fd, bytes, error)) {
+    if (const int error = writeAll(file.fd, bytes)) {
         ::close(file.fd);
         if (!file.temporaryPath.empty())
             ::unlink(file.temporaryPath.c_str());
@@ -118,10 +84,7 @@ std::vector<std::string> FileGroup::commit()
         if (file.error.empty())
             folders.insert(folderOf(file.path));
     for (const std::string &folder : folders) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int error = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
-        if (fd >= 0)
-            ::close(fd);
+        const int error = syncFolder(folder);
         if (error == 0)
             continue;
         // A name that may not last is no file: such files are taken back and reported.

@@ -1,5 +1,6 @@
 #include "fonts/font_subset.h"
 
+#include "encoding/big_endian.h"
 #include "fonts/true_type_font.h"
 
 #include <algorithm>
@@ -18,32 +19,13 @@ std::uint16_t u16(Bytes bytes, std::size_t at)
 {
     if (at + 2 > bytes.size())
         throw FontFileError("glyph data ends early");
-    return std::uint16_t(bytes[at] << 8 | bytes[at + 1]);
+    return big_endian::u16(bytes, at);
 }
 
-void put16(std::string &out, std::uint32_t value)
-{
-    out += char((value >> 8) & 0xFF);
-    out += char(value & 0xFF);
-}
-
-void put32(std::string &out, std::uint32_t value)
-{
-    put16(out, value >> 16);
-    put16(out, value & 0xFFFF);
-}
-
-void set16(std::string &out, std::size_t at, std::uint32_t value)
-{
-    out[at] = char((value >> 8) & 0xFF);
-    out[at + 1] = char(value & 0xFF);
-}
-
-void set32(std::string &out, std::size_t at, std::uint32_t value)
-{
-    set16(out, at, value >> 16);
-    set16(out, at + 2, value & 0xFFFF);
-}
+using big_endian::put16;
+using big_endian::put32;
+using big_endian::set16;
+using big_endian::set32;
 
 std::string copyOf(Bytes bytes)
 {
@@ -72,44 +54,31 @@ std::uint32_t checksum(std::string_view bytes)
 
 // A simple glyph without its instructions, or a composite glyph with its components
 // renumbered and its trailing instructions dropped.
-std::string strippedGlyph(
-    Bytes data, const std::unordered_map<std::uint16_t, std::uint16_t> &newGlyph)
+std::string strippedGlyph(const TrueTypeFont &font, std::uint16_t glyph,
+    const std::unordered_map<std::uint16_t, std::uint16_t> &newGlyph)
 {
+    const Bytes data = font.glyphData(glyph);
     if (data.empty())
         return {};
     const auto contours = std::int16_t(u16(data, 0));
-    std::string out = copyOf(data.first(10));
     if (contours >= 0) {
         const std::size_t endPoints = 10 + 2 * std::size_t(contours);
         const std::size_t instructions = u16(data, endPoints);
         const std::size_t rest = endPoints + 2 + instructions;
         if (rest > data.size())
             throw FontFileError("glyph instructions run past the glyph");
-        out += copyOf(data.subspan(10, endPoints - 10));
+        std::string out = copyOf(data.first(endPoints));
         put16(out, 0);
         out += copyOf(data.subspan(rest));
         return out;
     }
-    std::size_t at = 10;
-    std::uint16_t flags = 0;
-    do {
-        flags = u16(data, at);
-        const std::uint16_t component = u16(data, at + 2);
-        std::size_t size = 4 + ((flags & 0x0001) ? 4 : 2);
-        if (flags & 0x0008)
-            size += 2;
-        else if (flags & 0x0040)
-            size += 4;
-        else if (flags & 0x0080)
-            size += 8;
-        if (at + size > data.size())
-            throw FontFileError("composite glyph ends early");
-        const std::size_t start = out.size();
-        out += copyOf(data.subspan(at, size));
-        set16(out, start, flags & ~0x0100u); // no instructions follow
-        set16(out, start + 2, newGlyph.at(component));
-        at += size;
-    } while (flags & 0x0020);
+    const std::vector<GlyphComponent> components = font.components(glyph);
+    std::string out = copyOf(data.first(components.back().end));
+    for (const GlyphComponent &component : components) {
+        const std::size_t flags = component.glyphIndexOffset - 2;
+        set16(out, flags, big_endian::u16(out, flags) & ~0x0100u); // no instructions follow
+        set16(out, component.glyphIndexOffset, newGlyph.at(component.glyph));
+    }
     return out;
 }
 
@@ -189,7 +158,7 @@ FontSubset subsetFont(const TrueTypeFont &font, const std::vector<std::uint16_t>
     std::string glyf, loca, hmtx;
     for (const std::uint16_t glyph : order) {
         put32(loca, std::uint32_t(glyf.size()));
-        glyf += strippedGlyph(font.glyphData(glyph), subset.newGlyph);
+        glyf += strippedGlyph(font, glyph, subset.newGlyph);
         glyf.resize((glyf.size() + 3) & ~std::size_t(3), '\0');
         const HorizontalMetric metric = font.horizontalMetric(glyph);
         put16(hmtx, metric.advanceWidth);

@@ -1,5 +1,7 @@
 #include "fonts/true_type_font.h"
 
+#include "encoding/big_endian.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,21 +13,9 @@ namespace monit12 {
 
 namespace {
 
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint16_t((b[at] << 8) | b[at + 1]);
-}
-
-std::int16_t s16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::int16_t(u16(b, at));
-}
-
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16)
-        | (std::uint32_t(b[at + 2]) << 8) | std::uint32_t(b[at + 3]);
-}
+using big_endian::s16;
+using big_endian::u16;
+using big_endian::u32;
 
 std::vector<std::uint8_t> readWholeFile(const std::string &path)
 {
@@ -253,7 +243,7 @@ std::vector<GlyphComponent> TrueTypeFont::readComponents(std::uint16_t glyph) co
         const std::uint16_t component = u16(data, at + 2);
         if (component >= m_numGlyphs || component == glyph)
             fail("glifo composto " + std::to_string(glyph) + " non valido");
-        result.push_back({ component, at + 2 });
+        const std::size_t glyphIndexOffset = at + 2;
         at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
         if (flags & kHaveScale)
             at += 2;
@@ -263,6 +253,7 @@ std::vector<GlyphComponent> TrueTypeFont::readComponents(std::uint16_t glyph) co
             at += 8;
         if (at > data.size())
             fail("glifo composto " + std::to_string(glyph) + " troncato");
+        result.push_back({ component, glyphIndexOffset, at });
     }
     return result;
 }

@@ -54,11 +54,13 @@ struct FontOs2
 };
 
 // One component of a composite glyph: the glyph it draws and where, inside the composite's
-// bytes, its two-byte glyph index stands (a subset renumbers it there).
+// bytes, its two-byte glyph index stands (a subset renumbers it there, after the two bytes of its
+// flags) and its record ends (the next component's flags, or the glyph's instructions).
 struct GlyphComponent
 {
     std::uint16_t glyph = 0;
     std::size_t glyphIndexOffset = 0;
+    std::size_t end = 0;
 };
 
 class TrueTypeFont

@@ -1,5 +1,6 @@
 #include "pdf/pdf_metadata.h"
 
+#include "encoding/utf8.h"
 #include "pdf/pdf_syntax.h"
 
 #include <cstdio>

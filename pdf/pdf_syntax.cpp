@@ -1,5 +1,7 @@
 #include "pdf/pdf_syntax.h"
 
+#include "encoding/big_endian.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -68,42 +70,9 @@ std::string textString(std::u16string_view text)
         return out + ')';
     }
     std::string bytes = "\xFE\xFF";
-    for (const char16_t c : text) {
-        bytes += char(c >> 8);
-        bytes += char(c & 0xFF);
-    }
+    for (const char16_t c : text)
+        big_endian::put16(bytes, c);
     return hexString(bytes);
-}
-
-std::string utf8FromUtf16(std::u16string_view utf16)
-{
-    std::string out;
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        char32_t code = utf16[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00
-            && utf16[i + 1] < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-            ++i;
-        } else if (code >= 0xD800 && code < 0xE000) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
 }
 
 std::string deflate(std::string_view bytes, int level)

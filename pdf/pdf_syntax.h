@@ -20,8 +20,6 @@ std::string hexString(std::string_view bytes);
 // its delimiters escaped, anything else becomes UTF-16BE with a byte order mark.
 std::string textString(std::u16string_view text);
 
-std::string utf8FromUtf16(std::u16string_view utf16);
-
 // zlib's deflate, by default at its default level; throws std::runtime_error when zlib fails.
 std::string deflate(std::string_view bytes, int level = -1);
 

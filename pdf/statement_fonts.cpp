@@ -1,5 +1,8 @@
 #include "pdf/statement_fonts.h"
 
+#include "encoding/big_endian.h"
+#include "encoding/cp1252.h"
+#include "fonts/font_names.h"
 #include "fonts/font_subset.h"
 #include "pdf/pdf_syntax.h"
 
@@ -10,18 +13,6 @@ namespace monit12::pdf {
 
 namespace {
 
-// Code page 1252's bytes 0x80 to 0x9F; 0 where the code page leaves the byte undefined.
-constexpr char16_t kWindows1252High[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
-    0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D,
-    0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
-
-char32_t windows1252Character(unsigned byte)
-{
-    if (byte >= 0x80 && byte < 0xA0)
-        return kWindows1252High[byte - 0x80];
-    return byte;
-}
-
 std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull)
 {
     for (const char c : bytes) {
@@ -31,34 +22,20 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 146959810393466
     return hash;
 }
 
-// The PostScript name (name ID 6) from the name table, letters, digits and hyphens only.
-std::string postScriptName(const TrueTypeFont &font)
+// The subset's name without its tag: the font's own, else the family's.
+std::string baseFontName(const TrueTypeFont &font)
 {
-    const auto table = font.table("name");
-    std::string best;
-    if (table && table->size() >= 6) {
-        const auto &t = *table;
-        const auto u16 = [&](std::size_t at) {
-            return at + 2 <= t.size() ? unsigned(t[at] << 8 | t[at + 1]) : 0u;
-        };
-        const unsigned count = u16(2), strings = u16(4);
-        for (unsigned i = 0; i < count && best.empty(); ++i) {
-            const std::size_t record = 6 + 12 * std::size_t(i);
-            if (record + 12 > t.size() || u16(record + 6) != 6)
-                continue;
-            const unsigned platform = u16(record);
-            const std::size_t length = u16(record + 8), offset = strings + u16(record + 10);
-            if (offset + length > t.size())
-                continue;
-            const std::size_t step = platform == 1 ? 1 : 2; // Macintosh: bytes; else UTF-16BE
-            for (std::size_t k = step - 1; k < length; k += step) {
-                const char c = char(t[offset + k]);
-                if (std::isalnum((unsigned char)c) || c == '-')
-                    best += c;
-            }
-        }
-    }
-    return best.empty() ? "LiberationSans" : best;
+    const std::string name = postScriptName(font);
+    return name.empty() ? "LiberationSans" : name;
+}
+
+// The height of capital letters the font states in its OS/2 table; fonts too old to state it
+// give their ascender instead.
+double capHeight(const TrueTypeFont &font)
+{
+    if (font.os2() && font.os2()->capHeight > 0)
+        return font.os2()->capHeight;
+    return font.hhea().ascender;
 }
 
 std::string toUnicodeMap(const std::vector<CharacterCode> &codes)
@@ -72,7 +49,8 @@ std::string toUnicodeMap(const std::vector<CharacterCode> &codes)
         map += std::to_string(count) + " beginbfchar\n";
         for (std::size_t i = first; i < first + count; ++i) {
             const CharacterCode &c = codes[i];
-            std::string code { char(c.code >> 8), char(c.code & 0xFF) };
+            std::string code;
+            big_endian::put16(code, c.code);
             std::u16string text;
             if (c.character >= 0x10000) {
                 text += char16_t(0xD800 + ((c.character - 0x10000) >> 10));
@@ -81,10 +59,8 @@ std::string toUnicodeMap(const std::vector<CharacterCode> &codes)
                 text += char16_t(c.character);
             }
             std::string unicode;
-            for (const char16_t u : text) {
-                unicode += char(u >> 8);
-                unicode += char(u & 0xFF);
-            }
+            for (const char16_t u : text)
+                big_endian::put16(unicode, u);
             map += hexString(code) + ' ' + hexString(unicode) + '\n';
         }
         map += "endbfchar\n";
@@ -96,12 +72,12 @@ std::string toUnicodeMap(const std::vector<CharacterCode> &codes)
 
 StatementFace::StatementFace(const std::string &path)
     : m_font(path)
-    , m_postScriptName(postScriptName(m_font))
+    , m_postScriptName(baseFontName(m_font))
 {
     for (unsigned byte = 0x20; byte < 0x100; ++byte) {
-        const char32_t character = windows1252Character(byte);
-        if (character == 0 || byte == 0x7F)
+        if (!cp1252Defined(std::uint8_t(byte)) || byte == 0x7F)
             continue;
+        const char32_t character = cp1252CodePoint(std::uint8_t(byte));
         const std::uint16_t glyph = m_font.glyphForCodePoint(character);
         if (glyph == 0)
             continue;
@@ -159,8 +135,7 @@ FontPieces StatementFace::piecesFor(const std::vector<CharacterCode> &codes) con
     std::uint16_t previous = 0;
     for (const CharacterCode &c : codes) {
         const std::uint16_t glyph = subset.newGlyph.at(c.glyph);
-        cidToGid[2 * c.code] = char(glyph >> 8);
-        cidToGid[2 * c.code + 1] = char(glyph & 0xFF);
+        big_endian::set16(cidToGid, 2 * std::size_t(c.code), glyph);
         cidSet[c.code / 8] = char(cidSet[c.code / 8] | (0x80 >> (c.code % 8)));
         if (previous == 0 || c.code != previous + 1) {
             if (previous != 0)
@@ -186,7 +161,7 @@ FontPieces StatementFace::piecesFor(const std::vector<CharacterCode> &codes) con
     pieces.descriptorEntries = " /Flags 32 /FontBBox [" + scaled(head.xMin) + ' '
         + scaled(head.yMin) + ' ' + scaled(head.xMax) + ' ' + scaled(head.yMax) + "] /ItalicAngle "
         + number(italicAngle) + " /Ascent " + scaled(m_font.hhea().ascender) + " /Descent "
-        + scaled(m_font.hhea().descender) + " /CapHeight " + scaled(m_font.hhea().ascender)
+        + scaled(m_font.hhea().descender) + " /CapHeight " + scaled(capHeight(m_font))
         + " /StemV 80";
     return pieces;
 }

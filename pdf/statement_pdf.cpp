@@ -1,5 +1,6 @@
 #include "pdf/statement_pdf.h"
 
+#include "encoding/utf8.h"
 #include "pdf/pdf_metadata.h"
 #include "pdf/pdf_syntax.h"
 #include "pdf/sheet_content.h"

@@ -1,7 +1,7 @@
 #include "app/batch/summary_amounts.h"
 
 #include "data/extended.h"
-#include "data/figures.h"
+#include "data/figure_names.h"
 #include "data/plain_amount.h"
 
 namespace monit12 {
@@ -9,25 +9,6 @@ namespace monit12 {
 namespace {
 
 constexpr int kLinesPerSide = 19;
-
-using Figure = Extended (*)(const MonitoringData &);
-
-struct ComputedFigure
-{
-    const char *column;
-    Figure figure;
-};
-
-const ComputedFigure kComputedFigures[] = {
-    { "TotEntrCorrNette", totEntrCorrNette },
-    { "TotEntrateContoCapi", totEntrateContoCapi },
-    { "EF N", entrateFinaliNette },
-    { "S1Spesecorr", s1Spesecorr },
-    { "S2TotSpeseConCap", s2TotSpeseConCap },
-    { "SF N", s3Spesefin },
-    { "SFIN", s5SaldoFin },
-    { "DIF", s10Dif },
-};
 
 QString plain(Extended amount)
 {
@@ -45,8 +26,8 @@ const std::vector<QString> &summaryAmountColumns()
         for (int k = 1; k <= kLinesPerSide; ++k)
             names.push_back(QStringLiteral("S%1").arg(k));
         names.push_back(QStringLiteral("OB"));
-        for (const ComputedFigure &computed : kComputedFigures)
-            names.push_back(QString::fromLatin1(computed.column));
+        for (const NamedFigure &computed : computedFigures())
+            names.push_back(QString::fromLatin1(computed.name));
         return names;
     }();
     return columns;
@@ -60,8 +41,8 @@ std::vector<QString> summaryAmounts(const MonitoringData &data)
     for (int k = 1; k <= kLinesPerSide; ++k)
         amounts.push_back(plain(data.S(k)));
     amounts.push_back(plain(data.Obiettivo));
-    for (const ComputedFigure &computed : kComputedFigures)
-        amounts.push_back(plain(computed.figure(data)));
+    for (const NamedFigure &computed : computedFigures())
+        amounts.push_back(plain(computed.value(data)));
     return amounts;
 }
 

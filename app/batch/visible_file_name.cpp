@@ -1,6 +1,6 @@
 #include "app/batch/visible_file_name.h"
 
-#include "data/characters.h"
+#include "encoding/utf8.h"
 
 #include <QFile>
 

@@ -2,25 +2,16 @@
 
 #include "app/common/json_writer.h"
 #include "app/common/message_texts.h"
-#include "data/characters.h"
 #include "data/extended.h"
-#include "data/figures.h"
+#include "data/figure_names.h"
 #include "data/number_format.h"
 #include "data/plain_amount.h"
 
 #include <utility>
-#include <vector>
 
 namespace monit12 {
 
 namespace {
-
-// The statement's result figures, under the names the summary of a batch uses.
-std::vector<std::pair<const char *, Extended>> figures(const MonitoringData &data)
-{
-    return { { "EF N", entrateFinaliNette(data) }, { "SF N", s3Spesefin(data) },
-        { "SFIN", s5SaldoFin(data) }, { "OB", data.Obiettivo }, { "DIF", s10Dif(data) } };
-}
 
 QString where(const DataProblem &problem)
 {
@@ -68,10 +59,12 @@ QString checkReportText(
         return text;
     }
     text += QStringLiteral("Il prospetto sarebbe completo. Le sue cifre:\n");
-    for (const auto &[name, value] : figures(check.reading.data))
+    for (const NamedFigure &figure : checkedFigures())
         text += QStringLiteral("  %1 %2\n")
-                    .arg(QString::fromLatin1(name).leftJustified(5),
-                        QString::fromStdString(formatAmount(value, separators)).rightJustified(22));
+                    .arg(QString::fromLatin1(figure.name).leftJustified(5),
+                        QString::fromStdString(
+                            formatAmount(figure.value(check.reading.data), separators))
+                            .rightJustified(22));
     text += QStringLiteral("  %1\n").arg(
         QString::fromLatin1(verdictCaption(s10Dif(check.reading.data))));
     return text;
@@ -117,9 +110,9 @@ std::string checkReportJson(const QString &file, const DataFileCheck &check)
         json.null();
     } else {
         json.beginObject();
-        for (const auto &[name, value] : figures(check.reading.data)) {
-            const std::string amount = plainAmountText(value);
-            json.key(name);
+        for (const NamedFigure &figure : checkedFigures()) {
+            const std::string amount = plainAmountText(figure.value(check.reading.data));
+            json.key(figure.name);
             // A sum beyond the range of the numbers the sheet is computed in prints "INF".
             isJsonNumber(amount) ? json.number(amount) : json.null();
         }

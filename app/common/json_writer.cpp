@@ -1,12 +1,17 @@
 #include "app/common/json_writer.h"
 
-#include "data/characters.h"
+#include "encoding/utf8.h"
 
 #include <stdexcept>
 
 namespace monit12 {
 
 namespace {
+
+std::u16string_view utf16Of(const QString &text)
+{
+    return { reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()) };
+}
 
 bool isDigit(char c)
 {
@@ -192,7 +197,7 @@ JsonWriter &JsonWriter::key(std::string_view utf8)
 
 JsonWriter &JsonWriter::key(const QString &text)
 {
-    return key(std::string_view(text.toUtf8().toStdString()));
+    return key(std::string_view(utf8FromUtf16(utf16Of(text))));
 }
 
 JsonWriter &JsonWriter::string(std::string_view utf8)
@@ -205,23 +210,9 @@ JsonWriter &JsonWriter::string(std::string_view utf8)
 
 JsonWriter &JsonWriter::string(const QString &text)
 {
-    // Pairs of surrogates become one code point; a lone surrogate becomes U+FFFD here, before
-    // any conversion could turn it into something else.
-    std::string utf8;
-    utf8.reserve(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        char32_t c = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
-            && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
-            ++i;
-        } else if (QChar::isSurrogate(unit)) {
-            c = 0xFFFD;
-        }
-        appendUtf8(utf8, c);
-    }
-    return string(std::string_view(utf8));
+    // A lone surrogate becomes U+FFFD here, before any conversion could turn it into something
+    // else.
+    return string(std::string_view(utf8FromUtf16(utf16Of(text))));
 }
 
 JsonWriter &JsonWriter::boolean(bool value)

@@ -1,7 +1,5 @@
 #include "app/preview/pdf_export.h"
 
-#include "export/statement_export.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,11 +14,6 @@ QString proposedPdfPath(const QString &dataFile, const QString &municipality, co
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         name = QStringLiteral("prospetto");
     return QFileInfo(dataFile).absoluteDir().filePath(name + QStringLiteral(".pdf"));
-}
-
-void exportStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path)
-{
-    writeStatementPdf(document, title, path);
 }
 
 } // namespace monit12

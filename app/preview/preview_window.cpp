@@ -311,7 +311,7 @@ bool PreviewWindow::exportPdfTo(const QString &path)
 {
     try {
         // The one place the preview writes PDF files.
-        exportStatementPdf(m_document, m_pdfTitle, path);
+        writeStatementPdf(m_document, m_pdfTitle, path);
     } catch (const ExportError &error) {
         showErrorBox(this, QString::fromUtf8(error.what()));
         return false;

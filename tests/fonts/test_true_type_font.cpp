@@ -168,7 +168,13 @@ TEST_P(FontFile, CompositeGlyphsNameTheirParts)
         ++composites;
         const auto data = font.glyphData(g);
         int partElements = 0;
+        std::size_t recordStart = 10; // after the glyph's header
         for (const GlyphComponent &part : font.components(g)) {
+            // The records follow one another: flags, then the glyph index, then the rest.
+            EXPECT_EQ(part.glyphIndexOffset, recordStart + 2) << "glyph " << g;
+            EXPECT_GE(part.end, part.glyphIndexOffset + 4) << "glyph " << g;
+            ASSERT_LE(part.end, data.size());
+            recordStart = part.end;
             // The index stored where the component says, big-endian.
             ASSERT_LT(part.glyphIndexOffset + 1, data.size());
             EXPECT_EQ(

@@ -188,6 +188,10 @@ void expectFonts(const PdfFile &pdf)
                 "embedded", std::vector<std::uint8_t>(program.begin(), program.end()));
             EXPECT_FALSE(font.table("fpgm") || font.table("prep") || font.table("cvt "))
                 << "hinting dropped";
+            // Capitals as high as the font says they are, in thousandths of an em.
+            ASSERT_TRUE(font.os2() && font.os2()->capHeight > 0);
+            EXPECT_NEAR(descriptor.value("/CapHeight").toDouble(),
+                font.os2()->capHeight * 1000.0 / font.head().unitsPerEm, 0.001);
             const QByteArray map = pdf.streamData(cidFont.value("/CIDToGIDMap"));
             const QByteArray cidSet = pdf.streamData(descriptor.value("/CIDSet"));
             const QMap<int, QString> unicode = pdf.toUnicode(type0);

@@ -2,7 +2,7 @@
 // that a statement laid out without a GUI application is the same statement.
 #include "test_statement_support.h"
 
-#include "data/cp1252.h"
+#include "encoding/cp1252.h"
 #include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
 

@@ -1,4 +1,4 @@
-#include "data/cp1252.h"
+#include "encoding/cp1252.h"
 
 #include <array>
 
@@ -23,6 +23,11 @@ char32_t cp1252CodePoint(unsigned char byte)
     if (byte >= 0x80 && byte <= 0x9F)
         return kHighControls[byte - 0x80];
     return byte;
+}
+
+bool cp1252Defined(unsigned char byte)
+{
+    return byte < 0x80 || byte > 0x9F || cp1252CodePoint(byte) != byte;
 }
 
 std::optional<unsigned char> cp1252Byte(char32_t codePoint)
