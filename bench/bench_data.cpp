@@ -2,6 +2,7 @@
 #include "data/data_file_reading.h"
 #include "data/figures.h"
 #include "data/number_format.h"
+#include "data/posix_data_file.h"
 
 #include <benchmark/benchmark.h>
 
