@@ -4,6 +4,7 @@
 #include "data/extended.h"
 #include "data/figures.h"
 #include "data/number_format.h"
+#include "data/posix_data_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,10 @@
 #include "document/report_file.h"
 #include "export/png_export.h"
 #include "export/statement_export.h"
+#include "fonts/font_file_reading.h"
 #include "painting/font_book.h"
+#include "painting/private_font_config.h"
 #include "pdf/statement_pdf.h"
-#include "statement/font_files.h"
 #include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
 
@@ -76,7 +77,7 @@ static void PdfWriterAlone(benchmark::State &state)
 {
     TFStampa form(fonts(), kSample, kItalian, {});
     const LaidOutDocument document = layOutStatement(form, fonts());
-    const StatementPdfFonts files { regularFontPath().toStdString(), boldFontPath().toStdString() };
+    const TypefaceFiles files = readTypefaceFiles();
     const StatementPdfInfo info { statementPdfTitle(form.captions().year.toStdU16String(),
                                       form.captions().municipality.toStdU16String()),
         0 };

@@ -2,6 +2,7 @@
 // filling the statement, laying out both sheets, measured from the font files as the worker
 // does (no GUI application object); and loading those metrics, once per process.
 #include "data/separators.h"
+#include "fonts/font_file_reading.h"
 #include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
@@ -20,7 +21,7 @@ const Separators kItalian { ",", "." };
 static void LoadFontFileMetrics(benchmark::State &state)
 {
     for (auto _ : state) {
-        const FontFileMetrics metrics;
+        const FontFileMetrics metrics(readTypefaceFiles());
         benchmark::DoNotOptimize(&metrics);
     }
 }
@@ -28,7 +29,7 @@ BENCHMARK(LoadFontFileMetrics)->Unit(benchmark::kMillisecond);
 
 static void StatementWithoutWriting(benchmark::State &state)
 {
-    const FontFileMetrics metrics;
+    const FontFileMetrics metrics(readTypefaceFiles());
     for (auto _ : state) {
         TFStampa form(metrics, kSample, kItalian, {});
         const LaidOutDocument document = layOutStatement(form, metrics);

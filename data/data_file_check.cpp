@@ -91,13 +91,13 @@ const char *problemKindId(DataProblem::Kind kind)
     return "file";
 }
 
-DataFileCheck checkDataFile(const std::string &path, char decimalSeparator)
+DataFileCheck checkDataFile(const DataFileOpener &open, char decimalSeparator)
 {
     DataFileCheck check;
-    check.reading = readDataFile(path, decimalSeparator);
+    check.reading = readDataFile(open, decimalSeparator);
     std::optional<DataFileLines> lines;
     try {
-        lines.emplace(path);
+        lines.emplace(open());
     } catch (const EncodingError &error) {
         DataProblem problem;
         problem.kind = DataProblem::Kind::Encoding;

@@ -41,6 +41,6 @@ struct DataFileCheck
         linesBeyond38; // lines never read; nothing when they could not be counted
 };
 
-DataFileCheck checkDataFile(const std::string &path, char decimalSeparator);
+DataFileCheck checkDataFile(const DataFileOpener &open, char decimalSeparator);
 
 } // namespace monit12

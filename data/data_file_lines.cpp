@@ -11,8 +11,8 @@ std::size_t charactersOf(int number)
 
 } // namespace
 
-DataFileLines::DataFileLines(const std::string &path)
-    : m_file(path)
+DataFileLines::DataFileLines(std::unique_ptr<ByteSource> file)
+    : m_file(std::move(file))
 {
     std::vector<std::string> raw;
     std::vector<std::size_t> characters;

@@ -20,11 +20,10 @@ inline constexpr std::size_t kAmountLineCharacters = 23; // the amount ends at 2
 class DataFileLines
 {
 public:
-    // Opens the file, reads the leading bytes of its 38 lines and decides the encoding over
-    // them. Throws InOutError when opening fails and EncodingError when the bytes fit no
-    // encoding. An error while reading a later line is kept for that line, so that the lines
-    // before it are still read as far as they go.
-    explicit DataFileLines(const std::string &path);
+    // Reads the leading bytes of the opened file's 38 lines and decides the encoding over
+    // them. Throws EncodingError when the bytes fit no encoding. An error while reading a later
+    // line is kept for that line, so that the lines before it are still read as far as they go.
+    explicit DataFileLines(std::unique_ptr<ByteSource> file);
 
     DataFileEncoding encoding() const { return m_encoding; }
 

@@ -20,11 +20,11 @@ void readFields(DataFileLines &lines, DataFileReading &reading, char decimalSepa
     reading.stage = ReadingStage::Complete;
 }
 
-DataFileReading readDataFile(const std::string &path, char decimalSeparator)
+DataFileReading readDataFile(const DataFileOpener &open, char decimalSeparator)
 {
     DataFileReading reading;
     try {
-        DataFileLines lines(path);
+        DataFileLines lines(open());
         reading.encoding = lines.encoding();
         readFields(lines, reading, decimalSeparator, throwConversionError);
     } catch (const DataFileError &error) {

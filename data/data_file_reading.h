@@ -2,6 +2,7 @@
 // written anywhere while the file is read.
 #pragma once
 
+#include "data/byte_source.h"
 #include "data/data_fields.h"
 #include "data/file_encoding.h"
 #include "data/monitoring_data.h"
@@ -32,9 +33,9 @@ struct DataFileReading
 
 class DataFileLines;
 
-// Reads the header, the 38 lines and closes the file, in the field order of the file's
+// Opens the file, reads the header, the 38 lines and closes it, in the field order of the file's
 // definition; a DataFileError stops the reading and is kept in the result, never thrown.
-DataFileReading readDataFile(const std::string &path, char decimalSeparator);
+DataFileReading readDataFile(const DataFileOpener &open, char decimalSeparator);
 
 // The fields of an opened file in that order, `reading.stage` advancing as they are taken;
 // an amount that does not convert goes to `onFailure`. Throws DataFileError.

@@ -1,21 +1,18 @@
-// The data file KESTRAVO.TXT, read line by line. The file is closed on every path.
+// The data file KESTRAVO.TXT, read line by line from the source its caller opened, 64 KiB at a
+// time. The source is closed on every path.
 #pragma once
 
-#include <cstdio>
+#include "data/byte_source.h"
+
+#include <memory>
 #include <string>
 
 namespace monit12 {
 
-// True when a regular file (not a directory) of that name exists; relative names
-// are resolved against the working directory.
-bool dataFileExists(const std::string &path);
-
 class KestravoFile
 {
 public:
-    // Opens for reading; throws InOutError (2 missing, 3 bad name, 5 access denied, ...).
-    explicit KestravoFile(const std::string &path);
-    ~KestravoFile();
+    explicit KestravoFile(std::unique_ptr<ByteSource> source);
     KestravoFile(const KestravoFile &) = delete;
     KestravoFile &operator=(const KestravoFile &) = delete;
 
@@ -35,7 +32,7 @@ private:
     // Refills the chunk when it is used up; false at the end of the file.
     bool fill();
 
-    std::FILE *m_file = nullptr;
+    std::unique_ptr<ByteSource> m_source; // null once closed
     std::string m_chunk; // bytes read from the file and not yet handed out
     std::size_t m_next = 0;
     bool m_atEnd = false;

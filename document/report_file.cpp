@@ -4,7 +4,6 @@
 #include "encoding/utf8.h"
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -81,7 +80,9 @@ public:
     void u32(std::uint32_t v) { big_endian::put32(m_bytes, v); }
     void f64(double v)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(v);
+        std::uint64_t bits = 0;
+        // memcpy, not std::bit_cast, which the WebAssembly toolchain's library lacks
+        std::memcpy(&bits, &v, sizeof bits);
         u32(std::uint32_t(bits >> 32));
         u32(std::uint32_t(bits));
     }
@@ -192,7 +193,10 @@ public:
     double f64()
     {
         const std::uint64_t high = u32();
-        return std::bit_cast<double>((high << 32) | u32());
+        const std::uint64_t bits = (high << 32) | u32();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
     }
     bool flag()
     {

@@ -1,9 +1,13 @@
 #include "export/statement_export.h"
 
 #include "export/export_error.h"
+#include "export/pdf_document_time.h"
 #include "files/atomic_file.h"
+#include "fonts/font_file_reading.h"
 #include "pdf/statement_pdf.h"
-#include "statement/font_files.h"
+
+#include <map>
+#include <mutex>
 
 namespace monit12 {
 
@@ -14,9 +18,16 @@ StatementPdfInfo pdfInfo(const QString &title)
     return { title.toStdU16String(), pdfDocumentTime() };
 }
 
-StatementPdfFonts pdfFonts()
+// Read once per process and folder, as the PDF writer keeps what it makes of them.
+TypefaceFiles pdfFonts()
 {
-    return { regularFontPath().toStdString(), boldFontPath().toStdString() };
+    static std::mutex mutex;
+    static std::map<std::string, TypefaceFiles> read;
+    const std::lock_guard lock(mutex);
+    TypefaceFiles &files = read[fontDirectory()];
+    if (!files.regular || !files.bold)
+        files = readTypefaceFiles();
+    return files;
 }
 
 } // namespace

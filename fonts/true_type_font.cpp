@@ -3,8 +3,6 @@
 #include "encoding/big_endian.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -17,28 +15,6 @@ using big_endian::s16;
 using big_endian::u16;
 using big_endian::u32;
 
-std::vector<std::uint8_t> readWholeFile(const std::string &path)
-{
-    const auto closer = [](std::FILE *f) { std::fclose(f); };
-    std::unique_ptr<std::FILE, decltype(closer)> file(std::fopen(path.c_str(), "rb"), closer);
-    if (!file) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw FontFileError("Manca il file di caratteri " + path
-                + ": installare il pacchetto Debian fonts-liberation");
-        throw FontFileError("Il file di caratteri " + path + " non è leggibile ("
-            + std::strerror(errno) + "): reinstallare il pacchetto Debian fonts-liberation");
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    if (std::ferror(file.get()))
-        throw FontFileError("Il file di caratteri " + path + " non è leggibile ("
-            + std::strerror(errno) + "): reinstallare il pacchetto Debian fonts-liberation");
-    return bytes;
-}
-
 // Composite glyph flags.
 constexpr std::uint16_t kArgsAreWords = 0x0001;
 constexpr std::uint16_t kHaveScale = 0x0008;
@@ -48,11 +24,6 @@ constexpr std::uint16_t kHaveTwoByTwo = 0x0080;
 constexpr std::size_t kGlyphHeaderSize = 10;
 
 } // namespace
-
-TrueTypeFont::TrueTypeFont(const std::string &path)
-    : TrueTypeFont(path, readWholeFile(path))
-{
-}
 
 TrueTypeFont::TrueTypeFont(std::string name, std::vector<std::uint8_t> bytes)
     : m_name(std::move(name))

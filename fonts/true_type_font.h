@@ -1,4 +1,4 @@
-// A TrueType font file read once into memory: the tables the layout and the PDF writer need,
+// A TrueType font file as bytes the caller read: the tables the layout and the PDF writer need,
 // every offset checked against the file's size when the file is loaded. Standard C++ only.
 #pragma once
 
@@ -66,9 +66,8 @@ struct GlyphComponent
 class TrueTypeFont
 {
 public:
-    // Reads the file; throws FontFileError naming it when it is missing, unreadable or malformed.
-    explicit TrueTypeFont(const std::string &path);
-    // The same from bytes already in memory; name stands for the file in messages.
+    // Reads the tables of a font file's bytes, read by the caller; name stands for the file in
+    // messages. Throws FontFileError naming it when the bytes are not a usable font.
     TrueTypeFont(std::string name, std::vector<std::uint8_t> bytes);
 
     const std::string &name() const { return m_name; }

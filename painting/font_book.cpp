@@ -1,7 +1,7 @@
 #include "painting/font_book.h"
 
+#include "fonts/font_file_reading.h"
 #include "painting/sheet_fonts.h"
-#include "statement/font_files.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -40,12 +40,12 @@ qint16 tableInt16(const QByteArray &table, int offset)
 } // namespace
 
 FontBook::FontBook()
-    : m_regular(loadFont(regularFontPath()))
-    , m_bold(loadFont(boldFontPath()))
+    : m_regular(loadFont(QString::fromStdString(regularFontPath())))
+    , m_bold(loadFont(QString::fromStdString(boldFontPath())))
 {
     // Makes the family drawable where the folder is not among fontconfig's folders.
-    QFontDatabase::addApplicationFont(regularFontPath());
-    QFontDatabase::addApplicationFont(boldFontPath());
+    QFontDatabase::addApplicationFont(QString::fromStdString(regularFontPath()));
+    QFontDatabase::addApplicationFont(QString::fromStdString(boldFontPath()));
     for (auto &table : m_latin1Advances)
         table.fill(-1);
 }

@@ -1,6 +1,7 @@
 #include "painting/qt_drawing.h"
 
-#include "statement/font_files.h"
+#include "fonts/font_file_reading.h"
+#include "painting/private_font_config.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -15,8 +16,8 @@ QtDrawing::QtDrawing(int &argc, char **argv)
     usePrivateFontConfig();
     m_application = std::make_unique<QGuiApplication>(argc, argv);
     // Makes the family drawable where the folder is not among fontconfig's folders.
-    QFontDatabase::addApplicationFont(regularFontPath());
-    QFontDatabase::addApplicationFont(boldFontPath());
+    QFontDatabase::addApplicationFont(QString::fromStdString(regularFontPath()));
+    QFontDatabase::addApplicationFont(QString::fromStdString(boldFontPath()));
 }
 
 QtDrawing::~QtDrawing() = default;

@@ -3,22 +3,33 @@
 #include "encoding/utf8.h"
 #include "pdf/pdf_syntax.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <ctime>
 
 namespace monit12::pdf {
 
 namespace {
 
-// The time in UTC through a format taking year, month, day, hour, minute and second.
+// The time in UTC through a format taking year, month, day, hour, minute and second; the
+// calendar is computed here (proleptic Gregorian) so that no C library time call is needed.
 std::string utcDate(std::int64_t time, const char *format)
 {
-    const std::time_t t = std::time_t(time);
-    std::tm parts {};
-    gmtime_r(&t, &parts);
+    const std::int64_t secondsOfDay = ((time % 86400) + 86400) % 86400;
+    const std::int64_t days = (time - secondsOfDay) / 86400;
+    // Days since 1970-01-01 to a date, counting in 400-year eras that begin on March 1st.
+    const std::int64_t shifted = days + 719468;
+    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const std::int64_t dayOfEra = shifted - era * 146097;
+    const std::int64_t yearOfEra
+        = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    const int month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    const int year = int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
     char text[64];
-    std::snprintf(text, sizeof text, format, parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-        parts.tm_hour, parts.tm_min, parts.tm_sec);
+    std::snprintf(text, sizeof text, format, year, month, day, int(secondsOfDay / 3600),
+        int(secondsOfDay / 60 % 60), int(secondsOfDay % 60));
     return text;
 }
 

@@ -70,8 +70,9 @@ std::string toUnicodeMap(const std::vector<CharacterCode> &codes)
 
 } // namespace
 
-StatementFace::StatementFace(const std::string &path)
-    : m_font(path)
+StatementFace::StatementFace(std::shared_ptr<const TrueTypeFont> file)
+    : m_file(std::move(file))
+    , m_font(*m_file)
     , m_postScriptName(baseFontName(m_font))
 {
     for (unsigned byte = 0x20; byte < 0x100; ++byte) {
@@ -166,18 +167,19 @@ FontPieces StatementFace::piecesFor(const std::vector<CharacterCode> &codes) con
     return pieces;
 }
 
-StatementFaces statementFaces(const std::string &regularPath, const std::string &boldPath)
+StatementFaces statementFaces(const TypefaceFiles &files)
 {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<StatementFace>> loaded;
     const std::lock_guard lock(mutex);
-    const auto face = [&](const std::string &path) -> const StatementFace & {
-        std::unique_ptr<StatementFace> &slot = loaded[path];
+    const auto face
+        = [&](const std::shared_ptr<const TrueTypeFont> &file) -> const StatementFace & {
+        std::unique_ptr<StatementFace> &slot = loaded[file->name()];
         if (!slot)
-            slot = std::make_unique<StatementFace>(path);
+            slot = std::make_unique<StatementFace>(file);
         return *slot;
     };
-    return { face(regularPath), face(boldPath) };
+    return { face(files.regular), face(files.bold) };
 }
 
 std::uint16_t DocumentFont::codeFor(char32_t character)

@@ -4,7 +4,7 @@
 // gets codes from 256 on and a subset of its own that holds their glyphs as well.
 #pragma once
 
-#include "fonts/true_type_font.h"
+#include "fonts/typeface_files.h"
 
 #include <array>
 #include <cstdint>
@@ -44,8 +44,7 @@ struct FontPieces
 class StatementFace
 {
 public:
-    // Reads the font file; throws FontFileError.
-    explicit StatementFace(const std::string &path);
+    explicit StatementFace(std::shared_ptr<const TrueTypeFont> file);
 
     // The character's code page 1252 code, or 0 when it has none or the font lacks its glyph.
     std::uint16_t sharedCode(char32_t character) const;
@@ -58,7 +57,8 @@ public:
     FontPieces piecesFor(const std::vector<CharacterCode> &codes) const;
 
 private:
-    TrueTypeFont m_font;
+    std::shared_ptr<const TrueTypeFont> m_file;
+    const TrueTypeFont &m_font;
     std::string m_postScriptName;
     std::vector<CharacterCode> m_shared;
     std::array<std::uint16_t, 256> m_codeOfLatin1 {}; // U+0000..U+00FF -> shared code, 0: none
@@ -67,13 +67,14 @@ private:
     FontPieces m_sharedPieces;
 };
 
-// The regular and the bold face of the files named, loaded once per process and kept.
+// The regular and the bold face of the files given, made once per process for each file name
+// and kept.
 struct StatementFaces
 {
     const StatementFace &regular;
     const StatementFace &bold;
 };
-StatementFaces statementFaces(const std::string &regularPath, const std::string &boldPath);
+StatementFaces statementFaces(const TypefaceFiles &files);
 
 // One face as one document uses it: the shared codes, plus codes of its own for other characters.
 class DocumentFont

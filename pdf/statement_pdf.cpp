@@ -8,10 +8,7 @@
 #include "pdf/srgb_profile.h"
 #include "pdf/statement_fonts.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 
 namespace monit12 {
@@ -131,24 +128,10 @@ std::u16string statementPdfTitle(std::u16string_view year, std::u16string_view m
     return printable(u"MONIT/12 " + std::u16string(year) + u" - " + std::u16string(municipality));
 }
 
-std::int64_t pdfDocumentTime()
+std::string statementPdf(
+    const LaidOutDocument &document, const StatementPdfInfo &info, const TypefaceFiles &fontFiles)
 {
-    if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-        std::int64_t seconds = 0;
-        const std::string_view text(epoch);
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-        // Dates from year 0 to 9999 only: the formats hold four digits.
-        if (error == std::errc() && end == text.data() + text.size() && !text.empty()
-            && seconds >= 0 && seconds < 253402300800)
-            return seconds;
-    }
-    return std::int64_t(std::time(nullptr));
-}
-
-std::string statementPdf(const LaidOutDocument &document, const StatementPdfInfo &info,
-    const StatementPdfFonts &fontFiles)
-{
-    const StatementFaces faces = statementFaces(fontFiles.regularPath, fontFiles.boldPath);
+    const StatementFaces faces = statementFaces(fontFiles);
     DocumentFont regular(faces.regular), bold(faces.bold);
 
     LaidOutDocument blank;

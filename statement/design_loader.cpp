@@ -1,18 +1,12 @@
 #include "statement/design_loader.h"
 
-#include <QFile>
+#include "statement/compiled_designs.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <mutex>
 #include <optional>
-
-// Q_INIT_RESOURCE declares the registration function at the scope it is used in, which
-// must be the global one.
-static void registerDesignsQrc()
-{
-    Q_INIT_RESOURCE(designs);
-}
 
 namespace monit12 {
 
@@ -353,12 +347,6 @@ private:
 
 } // namespace
 
-void initDesignResources()
-{
-    static std::once_flag registered;
-    std::call_once(registered, registerDesignsQrc);
-}
-
 LoadedDesign readDesign(const QString &text, const QString &sourceName)
 {
     return DesignReader(sourceName).read(text);
@@ -366,12 +354,11 @@ LoadedDesign readDesign(const QString &text, const QString &sourceName)
 
 LoadedDesign readDesignResource(const QString &resourcePath)
 {
-    initDesignResources();
-    QFile file(resourcePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<std::string_view> bytes = compiledDesign(resourcePath.toStdString());
+    if (!bytes)
         throw DesignError(QStringLiteral("%1: cannot be opened").arg(resourcePath).toStdString());
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
+    const QString text = utf8(QByteArrayView(bytes->data(), qsizetype(bytes->size())));
     if (utf8.hasError())
         throw DesignError(QStringLiteral("%1: not UTF-8 text").arg(resourcePath).toStdString());
     return readDesign(text, resourcePath);

@@ -27,9 +27,8 @@ struct LoadedDesign
     std::map<QString, int> roomForLines;
 };
 
-// The designs compiled into the program live under ":/designs/".
-void initDesignResources();
-
+// The designs compiled into the program are named ":/designs/quickrep1.design" and
+// ":/designs/quickrep2.design" (statement/compiled_designs.h).
 LoadedDesign readDesign(const QString &text, const QString &sourceName);
 LoadedDesign readDesignResource(const QString &resourcePath);
 

@@ -1,13 +1,10 @@
 #include "statement/font_file_metrics.h"
 
-#include "statement/font_files.h"
-
-#include <QFile>
-
 namespace monit12 {
 
-FontFileMetrics::Face::Face(const QString &path)
-    : font(QFile::encodeName(path).toStdString())
+FontFileMetrics::Face::Face(std::shared_ptr<const TrueTypeFont> file)
+    : file(std::move(file))
+    , font(*this->file)
 {
     for (std::size_t code = 0; code < latin1.size(); ++code) {
         const char32_t drawn = code == '\t' ? U' ' : char32_t(code);
@@ -39,9 +36,9 @@ double FontFileMetrics::Face::wholeTextDesignAdvance(const QString &text) const
     return designUnits;
 }
 
-FontFileMetrics::FontFileMetrics()
-    : m_regular(regularFontPath())
-    , m_bold(boldFontPath())
+FontFileMetrics::FontFileMetrics(const TypefaceFiles &files)
+    : m_regular(files.regular)
+    , m_bold(files.bold)
 {
 }
 

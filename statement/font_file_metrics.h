@@ -1,9 +1,8 @@
-// Text metrics read from the statement's font files directly (fonts/true_type_font.h), with the
-// same advances as the font book but no QtGui: --pdf, --json and the PDF batch workers lay the
-// statement out without a GUI application object.
+// Text metrics read from the statement's font files directly (fonts/true_type_font.h), no QtGui:
+// the one measure of text for every layout, whether it is then previewed, printed or written.
 #pragma once
 
-#include "fonts/true_type_font.h"
+#include "fonts/typeface_files.h"
 #include "statement/text_metrics.h"
 
 #include <array>
@@ -13,8 +12,8 @@ namespace monit12 {
 class FontFileMetrics : public TextMetrics
 {
 public:
-    // Loads regularFontPath() and boldFontPath(); throws FontFileError naming the file.
-    FontFileMetrics();
+    // The files as the caller read them (fonts/font_file_reading.h in the program).
+    explicit FontFileMetrics(const TypefaceFiles &files);
 
     double advanceWidthMm(const QString &text, const FontStyle &font) const override;
     std::vector<double> characterAdvancesMm(
@@ -23,13 +22,14 @@ public:
 private:
     struct Face
     {
-        explicit Face(const QString &path);
+        explicit Face(std::shared_ptr<const TrueTypeFont> file);
         // One code unit's advance in design units, drawn as Qt draws it: a tab as a space.
         double designAdvance(char16_t code) const;
         // A text with surrogates, one glyph per character, as Qt measures it whole.
         double wholeTextDesignAdvance(const QString &text) const;
 
-        TrueTypeFont font;
+        std::shared_ptr<const TrueTypeFont> file;
+        const TrueTypeFont &font;
         std::array<double, 256> latin1; // the first 256 code points, looked up once
     };
     const Face &face(const FontStyle &style) const { return style.bold ? m_bold : m_regular; }

@@ -2,7 +2,7 @@
 
 #include "data/data_error.h"
 #include "data/data_file_reading.h"
-#include "data/kestravo_file.h"
+#include "data/posix_data_file.h"
 #include "statement/label_layout.h"
 #include "statement/label_lookup.h"
 #include "statement/laid_out_designs.h"

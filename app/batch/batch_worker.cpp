@@ -5,6 +5,7 @@
 #include "app/batch/worker_requests.h"
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
+#include "fonts/font_file_reading.h"
 #include "painting/qt_drawing.h"
 #include "statement/font_file_metrics.h"
 
@@ -61,7 +62,7 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     std::unique_ptr<FontFileMetrics> fonts;
     QString fontError;
     try {
-        fonts = std::make_unique<FontFileMetrics>();
+        fonts = std::make_unique<FontFileMetrics>(readTypefaceFiles());
     } catch (const std::exception &error) {
         fontError = userText(error);
     }

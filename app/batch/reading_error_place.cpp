@@ -1,6 +1,7 @@
 #include "app/batch/reading_error_place.h"
 
 #include "data/data_file_check.h"
+#include "data/posix_data_file.h"
 
 #include <QFile>
 

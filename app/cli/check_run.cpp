@@ -2,6 +2,7 @@
 
 #include "app/cli/check_report.h"
 #include "data/data_file_check.h"
+#include "data/posix_data_file.h"
 #include "data/regional_settings.h"
 
 #include <cstdio>

@@ -4,10 +4,11 @@
 #include "app/common/message_texts.h"
 #include "app/common/qt_messages.h"
 #include "app/common/run_error.h"
-#include "data/kestravo_file.h"
+#include "data/posix_data_file.h"
 #include "data/regional_settings.h"
 #include "export/png_export.h"
 #include "export/statement_export.h"
+#include "fonts/font_file_reading.h"
 #include "painting/qt_drawing.h"
 #include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
@@ -31,7 +32,7 @@ int runJson(const CommandLine &line, const Separators &separators)
 int runExport(int argc, char *argv[], const CommandLine &line, const Separators &separators)
 {
     dropQtWarnings();
-    const FontFileMetrics metrics;
+    const FontFileMetrics metrics(readTypefaceFiles());
     TFStampa form(metrics, line.dataFile, separators,
         { [&] { throw RunError(missingFileMessage(line.dataFile)); },
             [](const QString &text) { throw RunError(errorBoxText(text)); } });

@@ -6,6 +6,7 @@
 #include "data/data_file_reading.h"
 #include "data/figures.h"
 #include "data/plain_amount.h"
+#include "data/posix_data_file.h"
 #include "statement/statement_captions.h"
 
 #include <map>

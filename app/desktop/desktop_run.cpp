@@ -5,7 +5,7 @@
 #include "app/desktop/statement_run.h"
 #include "app/desktop/tf_menu.h"
 #include "app/dialogs/message_boxes.h"
-#include "statement/font_files.h"
+#include "painting/private_font_config.h"
 
 #include <QApplication>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
 #include "app/dialogs/message_boxes.h"
-#include "data/kestravo_file.h"
+#include "data/posix_data_file.h"
 
 #include <QCoreApplication>
 #include <QShowEvent>

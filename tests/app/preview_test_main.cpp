@@ -2,8 +2,8 @@
 // print scheduler of their own: an empty one, or one with a PDF printer where the binary is
 // built with MONIT12_TEST_PDF_PRINTER. CUPS_SERVER names it before anything asks for printers,
 // so that no test sees the machine's queues.
+#include "painting/private_font_config.h"
 #include "preview_test_support.h"
-#include "statement/font_files.h"
 #include "tests/support/private_cups.h"
 
 #include <QApplication>

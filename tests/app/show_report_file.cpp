@@ -2,7 +2,7 @@
 // prints the process's peak resident memory in KiB: what loading and showing that file costs.
 // Exit status 0 when the file was shown, 3 when it was refused.
 #include "app/preview/preview_window.h"
-#include "statement/font_files.h"
+#include "painting/private_font_config.h"
 #include "tests/app/preview_test_support.h"
 
 #include <QApplication>

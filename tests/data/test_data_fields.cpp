@@ -1,6 +1,7 @@
 #include "data/data_error.h"
 #include "data/data_fields.h"
 #include "data/data_file_lines.h"
+#include "data/posix_data_file.h"
 
 #include "data_file_text.h"
 #include "temp_dir.h"
@@ -317,7 +318,7 @@ Extended lineValue(int line)
 MonitoringData readFile(const std::string &path)
 {
     MonitoringData data;
-    DataFileLines lines(path);
+    DataFileLines lines(openDataFile(path));
     takeHeaderName(lines.line(1), data);
     takeHeaderRest(lines.line(1), data, ',');
     readAmountLines(lines, data, ',');
@@ -377,7 +378,7 @@ TEST_P(AmountLinesFail, AtTheLineThatDoesNotConvertKeepingEarlierSlots)
     const std::string path = dir.write("KESTRAVO.TXT", joinLines(lines));
 
     MonitoringData data;
-    DataFileLines file(path);
+    DataFileLines file(openDataFile(path));
     takeHeaderName(file.line(1), data);
     takeHeaderRest(file.line(1), data, ',');
     try {

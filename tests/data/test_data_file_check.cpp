@@ -1,6 +1,7 @@
 // The check of a data file: every problem with its line, positions and the text found, from
 // the statement's own reading code.
 #include "data/data_file_check.h"
+#include "data/posix_data_file.h"
 
 #include "tests/support/data_file_builder.h"
 

@@ -1,6 +1,7 @@
 // One reading of the data file: how far it gets on crafted files, what it has taken by then,
 // and the error text it keeps.
 #include "data/data_file_reading.h"
+#include "data/posix_data_file.h"
 
 #include "tests/support/data_file_builder.h"
 

@@ -3,6 +3,7 @@
 // names the encoding problem.
 #include "data/data_file_reading.h"
 #include "data/file_encoding.h"
+#include "data/posix_data_file.h"
 
 #include "tests/support/data_file_builder.h"
 

@@ -2,6 +2,7 @@
 #include "data/data_fields.h"
 #include "data/data_file_lines.h"
 #include "data/kestravo_file.h"
+#include "data/posix_data_file.h"
 
 #include "temp_dir.h"
 
@@ -29,13 +30,38 @@ using namespace std::string_literals;
 
 std::vector<std::string> readLines(const std::string &path, std::size_t count)
 {
-    KestravoFile file(path);
+    KestravoFile file(openDataFile(path));
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < count; ++i)
         lines.push_back(file.readLine());
     file.close();
     return lines;
 }
+
+// Bytes held in memory, handed out at most `step` at a time, as a caller other than the
+// program may give them: the reader must not depend on how the source cuts them.
+class MemorySource : public ByteSource
+{
+public:
+    MemorySource(std::string bytes, std::size_t step)
+        : m_bytes(std::move(bytes))
+        , m_step(step)
+    {
+    }
+    std::size_t read(char *buffer, std::size_t size) override
+    {
+        const std::size_t count = std::min({ size, m_step, m_bytes.size() - m_next });
+        std::copy_n(m_bytes.data() + m_next, count, buffer);
+        m_next += count;
+        return count;
+    }
+    void close() override { }
+
+private:
+    std::string m_bytes;
+    std::size_t m_step;
+    std::size_t m_next = 0;
+};
 
 struct LineCase
 {
@@ -54,6 +80,18 @@ TEST_P(LineSplitting, GivesTheLinesWithoutTerminators)
     TempDir dir;
     const std::string path = dir.write("KESTRAVO.TXT", c.bytes);
     EXPECT_EQ(readLines(path, c.lines.size()), c.lines);
+}
+
+TEST_P(LineSplitting, SameLinesFromBytesInMemoryHandedOutPieceByPiece)
+{
+    const LineCase &c = GetParam();
+    for (const std::size_t step : { std::size_t(1), std::size_t(3), std::size_t(1) << 20 }) {
+        KestravoFile file(std::make_unique<MemorySource>(c.bytes, step));
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            lines.push_back(file.readLine());
+        EXPECT_EQ(lines, c.lines) << "at most " << step << " bytes a read";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LineSplitting,
@@ -79,7 +117,7 @@ TEST(KestravoFile, ReadsA50MegabyteLineWhole)
     TempDir dir;
     const std::size_t length = 50'000'000;
     const std::string path = dir.write("KESTRAVO.TXT", std::string(length, 'x') + "\r\nnext\n");
-    KestravoFile file(path);
+    KestravoFile file(openDataFile(path));
     const std::string first = file.readLine();
     EXPECT_EQ(first.size(), length);
     EXPECT_EQ(std::count(first.begin(), first.end(), 'x'), std::ptrdiff_t(length));
@@ -92,7 +130,7 @@ TEST(KestravoFile, KeepsOnlyTheBytesAskedForAndPassesTheRest)
     TempDir dir;
     const std::string path
         = dir.write("KESTRAVO.TXT", "ab\rcdef\r\n" + std::string(3'000'000, 'x') + "\nshort\nlast");
-    KestravoFile file(path);
+    KestravoFile file(openDataFile(path));
     EXPECT_EQ(file.readLine(4), "abcd");
     EXPECT_EQ(file.readLine(92), std::string(92, 'x'));
     EXPECT_FALSE(file.atEnd());
@@ -105,7 +143,7 @@ TEST(KestravoFile, KeepsOnlyTheBytesAskedForAndPassesTheRest)
 TEST(KestravoFile, ReadingPastTheEndKeepsGivingEmptyLines)
 {
     TempDir dir;
-    KestravoFile file(dir.write("KESTRAVO.TXT", "only\n"));
+    KestravoFile file(openDataFile(dir.write("KESTRAVO.TXT", "only\n")));
     EXPECT_EQ(file.readLine(), "only");
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(file.readLine(), "") << "read " << i << " past the end";
@@ -114,7 +152,7 @@ TEST(KestravoFile, ReadingPastTheEndKeepsGivingEmptyLines)
 TEST(KestravoFile, CloseTwiceIsHarmlessAndReadingAfterCloseFails)
 {
     TempDir dir;
-    KestravoFile file(dir.write("KESTRAVO.TXT", "a\n"));
+    KestravoFile file(openDataFile(dir.write("KESTRAVO.TXT", "a\n")));
     file.close();
     file.close();
     try {
@@ -142,7 +180,7 @@ TEST_P(OpeningFails, WithTheTextForItsCause)
     TempDir dir;
     const std::string path = c.makePath(dir);
     try {
-        KestravoFile file(path);
+        KestravoFile file(openDataFile(path));
         FAIL() << "opened " << path;
     } catch (const InOutError &error) {
         EXPECT_STREQ(error.what(), c.message);
@@ -181,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, OpeningFails,
 std::string openingError(const std::string &path)
 {
     try {
-        KestravoFile file(path);
+        KestravoFile file(openDataFile(path));
     } catch (const InOutError &error) {
         return error.what();
     }
@@ -241,7 +279,7 @@ TEST(KestravoFile, NoDescriptorLeftIsTooManyOpenFiles)
         held.push_back(fd);
     std::string message;
     try {
-        KestravoFile file(path);
+        KestravoFile file(openDataFile(path));
     } catch (const InOutError &error) {
         message = error.what();
     }
@@ -258,7 +296,7 @@ TEST(KestravoFile, FileThatVanishesBeforeOpeningIsNotFound)
     ASSERT_TRUE(dataFileExists(path));
     std::filesystem::remove(path);
     try {
-        KestravoFile file(path);
+        KestravoFile file(openDataFile(path));
         FAIL() << "opened";
     } catch (const InOutError &error) {
         EXPECT_EQ(error.code(), 2);
@@ -270,7 +308,7 @@ TEST(KestravoFile, FileRemovedAfterOpeningIsReadToTheEnd)
 {
     TempDir dir;
     const std::string path = dir.write("KESTRAVO.TXT", "first\nsecond\n");
-    KestravoFile file(path);
+    KestravoFile file(openDataFile(path));
     std::filesystem::remove(path);
     EXPECT_EQ(file.readLine(), "first");
     EXPECT_EQ(file.readLine(), "second");
@@ -324,7 +362,7 @@ TEST(KestravoFile, ClosedOnEveryPath)
     const std::size_t before = openDescriptors();
 
     try {
-        DataFileLines lines(bad);
+        DataFileLines lines(openDataFile(bad));
         MonitoringData data;
         readAmountLines(lines, data, ',');
         FAIL() << "no conversion error";
@@ -333,12 +371,12 @@ TEST(KestravoFile, ClosedOnEveryPath)
     EXPECT_EQ(openDescriptors(), before) << "after a conversion error";
 
     for (const char *name : { "folder", "pipe" }) {
-        EXPECT_THROW(KestravoFile file(dir.path(name)), InOutError);
+        EXPECT_THROW(KestravoFile file(openDataFile(dir.path(name))), InOutError);
         EXPECT_EQ(openDescriptors(), before) << "after refusing " << name;
     }
 
     {
-        KestravoFile file(good);
+        KestravoFile file(openDataFile(good));
         file.readLine();
     }
     EXPECT_EQ(openDescriptors(), before) << "after leaving the scope unclosed";

@@ -1,4 +1,5 @@
 // The TrueType reader against Qt's own reading of the same files, and against broken files.
+#include "fonts/font_file_reading.h"
 #include "fonts/true_type_font.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ protected:
 
 TEST_P(FontFile, MetricsAreQtsReading)
 {
-    const TrueTypeFont font(path());
+    const TrueTypeFont font = readFontFile(path());
     const QRawFont qt = qtFont(path());
     ASSERT_TRUE(qt.isValid());
     EXPECT_EQ(font.head().unitsPerEm, qt.unitsPerEm());
@@ -74,7 +75,7 @@ TEST_P(FontFile, MetricsAreQtsReading)
 
 TEST_P(FontFile, EveryTableIsQtsBytes)
 {
-    const TrueTypeFont font(path());
+    const TrueTypeFont font = readFontFile(path());
     const QRawFont qt = qtFont(path());
     for (const char *tag :
         { "head", "hhea", "maxp", "hmtx", "cmap", "loca", "glyf", "post", "OS/2", "name" }) {
@@ -92,7 +93,7 @@ TEST_P(FontFile, EveryTableIsQtsBytes)
 
 TEST_P(FontFile, EveryCodePointMapsToQtsGlyph)
 {
-    const TrueTypeFont font(path());
+    const TrueTypeFont font = readFontFile(path());
     const QRawFont qt = qtFont(path());
     // Not QString::fromUcs4(), which takes a leading U+FEFF for a byte-order mark and drops it.
     const auto qtGlyphs = [&](char32_t c) {
@@ -115,7 +116,7 @@ TEST_P(FontFile, EveryCodePointMapsToQtsGlyph)
 
 TEST_P(FontFile, EveryGlyphAdvancesAndBearsAsQtSays)
 {
-    const TrueTypeFont font(path());
+    const TrueTypeFont font = readFontFile(path());
     const QRawFont qt = qtFont(path());
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     std::set<int> advances;
@@ -150,7 +151,7 @@ TEST_P(FontFile, EveryGlyphAdvancesAndBearsAsQtSays)
 // those, and the composite's outline is theirs together.
 TEST_P(FontFile, CompositeGlyphsNameTheirParts)
 {
-    const TrueTypeFont font(path());
+    const TrueTypeFont font = readFontFile(path());
     const QRawFont qt = qtFont(path());
     const std::uint16_t aGrave = font.glyphForCodePoint(U'\u00C0');
     ASSERT_TRUE(font.isComposite(aGrave));
@@ -321,7 +322,7 @@ TEST(CorruptFont, EveryTruncationIsRefused)
 TEST(FontFileErrors, MissingAndUnreadableFilesAreNamed)
 {
     try {
-        TrueTypeFont font("/nonexistent/LiberationSans-Regular.ttf");
+        readFontFile("/nonexistent/LiberationSans-Regular.ttf");
         FAIL();
     } catch (const FontFileError &e) {
         EXPECT_STREQ(e.what(),
@@ -329,7 +330,7 @@ TEST(FontFileErrors, MissingAndUnreadableFilesAreNamed)
             "pacchetto Debian fonts-liberation");
     }
     try {
-        TrueTypeFont font("/usr/share/fonts/truetype/liberation");
+        readFontFile("/usr/share/fonts/truetype/liberation");
         FAIL();
     } catch (const FontFileError &e) {
         EXPECT_EQ(

@@ -12,6 +12,7 @@
 #include "data/kestravo_file.h"
 #include "data/line_scan.h"
 #include "data/number_format.h"
+#include "data/posix_data_file.h"
 
 #include <cmath>
 #include <cstdint>
@@ -149,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::fclose(out);
 
     {
-        KestravoFile file(tempPath());
+        KestravoFile file(openDataFile(tempPath()));
         for (std::size_t i = 0; i < kLinesCompared; ++i)
             if (file.readLine() != referenceLine(expected, i))
                 std::abort();

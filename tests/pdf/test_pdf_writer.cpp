@@ -1,13 +1,14 @@
 // The writer on documents made to hurt it: every character of code page 1252, characters outside
 // it, characters no font has, a line thousands of digits long, text off the paper; and the
 // same bytes for the same document.
+#include "export/pdf_document_time.h"
 #include "export/statement_export.h"
 #include "files/atomic_file.h"
 #include "pdf/statement_pdf.h"
-#include "statement/font_files.h"
 #include "tests/pdf/archival_checklist.h"
 #include "tests/pdf/pdf_reading.h"
 
+#include "fonts/font_file_reading.h"
 #include "fonts/true_type_font.h"
 
 #include <QDir>
@@ -25,16 +26,17 @@ using namespace monit12::pdftest;
 
 namespace {
 
-StatementPdfFonts fontFiles()
+const TypefaceFiles &fontFiles()
 {
-    return { regularFontPath().toStdString(), boldFontPath().toStdString() };
+    static const TypefaceFiles files = readTypefaceFiles();
+    return files;
 }
 
 // A line measured as the layout measures: each character's advance at the exact size.
 TextLine measuredLine(
     const std::u16string &text, FontStyle font, double x, double baseline, TextRole role)
 {
-    const TrueTypeFont face((font.bold ? boldFontPath() : regularFontPath()).toStdString());
+    const TrueTypeFont face = readFontFile(font.bold ? boldFontPath() : regularFontPath());
     TextLine line { font, x, baseline, text, {}, "label", role };
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];

@@ -1,6 +1,6 @@
 #include "engine_test_support.h"
 
-#include "statement/font_files.h"
+#include "painting/private_font_config.h"
 
 #include <gtest/gtest.h>
 

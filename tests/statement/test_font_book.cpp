@@ -1,9 +1,9 @@
 #include "engine_test_support.h"
 
+#include "fonts/font_file_reading.h"
 #include "painting/font_book.h"
 #include "painting/sheet_fonts.h"
 #include "painting/sheet_transform.h"
-#include "statement/font_files.h"
 #include "statement/label_layout.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,8 @@ TEST(FontBook, FontFolderCanBeOverridden)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFile::copy(regularFontPath(), dir.filePath("LiberationSans-Regular.ttf")));
+    ASSERT_TRUE(QFile::copy(
+        QString::fromStdString(regularFontPath()), dir.filePath("LiberationSans-Regular.ttf")));
     const ScopedFontDir fontDir(dir.path());
     EXPECT_EQ(fontBookError(),
         "Manca il file di caratteri " + dir.path()

@@ -1,8 +1,9 @@
 // The font book looks each character's advance up once; its widths must still be exactly those of
 // measuring the whole text in the font file: one bit of difference could move a line break.
 #include "data/separators.h"
+#include "fonts/font_file_reading.h"
 #include "painting/font_book.h"
-#include "statement/font_files.h"
+#include "painting/private_font_config.h"
 #include "statement/tf_stampa.h"
 
 #include <QGuiApplication>
@@ -17,7 +18,8 @@ namespace {
 // The whole text's glyph advances in design units, summed in order, as the font file gives them.
 double wholeTextWidthMm(const QString &text, const FontStyle &style)
 {
-    QRawFont f(style.bold ? boldFontPath() : regularFontPath(), 12, QFont::PreferNoHinting);
+    QRawFont f(QString::fromStdString(style.bold ? boldFontPath() : regularFontPath()), 12,
+        QFont::PreferNoHinting);
     f.setPixelSize(f.unitsPerEm());
     double units = 0;
     for (const QPointF &a :

@@ -3,6 +3,7 @@
 #include "test_statement_support.h"
 
 #include "encoding/cp1252.h"
+#include "fonts/font_file_reading.h"
 #include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
 
@@ -21,7 +22,7 @@ QString textOf(char32_t c)
 
 const FontFileMetrics &fileMetrics()
 {
-    static const FontFileMetrics metrics;
+    static const FontFileMetrics metrics(readTypefaceFiles());
     return metrics;
 }
 

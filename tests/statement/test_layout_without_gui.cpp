@@ -1,6 +1,7 @@
 // --pdf, --json and the batch workers lay the statement out before anything creates a GUI
 // application object: nothing on that path may need one (Qt's font database would stop the
 // process if it did). This process never creates one.
+#include "fonts/font_file_reading.h"
 #include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
@@ -23,7 +24,7 @@ TEST(LayoutWithoutGui, TheSampleStatementIsLaidOutFromTheFontFilesAlone)
     const QByteArray bytes = test::sampleFileBytes();
     const QString path = QString::fromStdString(dir.write("KESTRAVO.TXT", bytes.toStdString()));
 
-    const FontFileMetrics metrics;
+    const FontFileMetrics metrics(readTypefaceFiles());
     QStringList errors;
     TFStampa form(metrics, path, Separators { ",", "." },
         { [] { ADD_FAILURE() << "missing file"; }, [&](const QString &e) { errors << e; } });

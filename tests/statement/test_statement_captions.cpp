@@ -1,5 +1,6 @@
 // The value labels' texts as a function of a reading: which are written at each stage the
 // reading can stop at, the exact texts for crafted files, and the order they are written in.
+#include "data/posix_data_file.h"
 #include "statement/statement_captions.h"
 
 #include "tests/support/data_file_builder.h"

@@ -2,7 +2,7 @@
 // statement's font folder, and the fonts loaded once for every test.
 #include "test_statement_support.h"
 
-#include "statement/font_files.h"
+#include "painting/private_font_config.h"
 
 #include <QGuiApplication>
 

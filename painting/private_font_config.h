@@ -1,14 +1,7 @@
-// Where the statement's font files are, and making them the only fonts Qt sees.
+// Making the statement's font folder the only fonts Qt sees when it draws.
 #pragma once
 
-#include <QString>
-
 namespace monit12 {
-
-// MONIT12_FONT_DIR if set, else the folder of Debian's fonts-liberation.
-QString fontDirectory();
-QString regularFontPath();
-QString boldFontPath();
 
 // Gives fontconfig a private configuration, made in memory, listing only fontDirectory(), so
 // that "Liberation Sans" resolves to those files even where another version is installed. No

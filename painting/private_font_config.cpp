@@ -1,27 +1,12 @@
-#include "statement/font_files.h"
+#include "painting/private_font_config.h"
 
-#include <QDir>
+#include "fonts/font_file_reading.h"
+
+#include <QString>
 
 #include <fontconfig/fontconfig.h>
 
 namespace monit12 {
-
-QString fontDirectory()
-{
-    const QString overridden = qEnvironmentVariable("MONIT12_FONT_DIR");
-    return overridden.isEmpty() ? QStringLiteral("/usr/share/fonts/truetype/liberation")
-                                : overridden;
-}
-
-QString regularFontPath()
-{
-    return QDir(fontDirectory()).filePath(QStringLiteral("LiberationSans-Regular.ttf"));
-}
-
-QString boldFontPath()
-{
-    return QDir(fontDirectory()).filePath(QStringLiteral("LiberationSans-Bold.ttf"));
-}
 
 void usePrivateFontConfig()
 {
@@ -40,7 +25,7 @@ void usePrivateFontConfig()
                          "<cachedir>/var/cache/fontconfig</cachedir>"
                          "<cachedir prefix=\"xdg\">fontconfig</cachedir>"
                          "</fontconfig>\n")
-              .arg(fontDirectory().toHtmlEscaped())
+              .arg(QString::fromStdString(fontDirectory()).toHtmlEscaped())
               .toUtf8();
     FcConfig *config = FcConfigCreate();
     if (!config)
