@@ -26,6 +26,7 @@ DataFileLines::DataFileLines(const std::string &path)
         }
     } catch (const InOutError &error) {
         m_readError = error;
+        m_readError->setPlace({ m_linesInFile + 1 });
     }
     m_encoding = detectEncoding(raw, characters);
     if (m_encoding == DataFileEncoding::Utf8WithBom)

@@ -2,6 +2,7 @@
 // written anywhere while the file is read.
 #pragma once
 
+#include "data/data_error.h"
 #include "data/data_fields.h"
 #include "data/file_encoding.h"
 #include "data/monitoring_data.h"
@@ -25,6 +26,7 @@ struct DataFileReading
     MonitoringData data; // every field taken before the reading stopped; the rest left zero
     ReadingStage stage = ReadingStage::Nothing;
     std::string error; // the DataFileError's text, without full stop; empty when complete
+    DataPlace errorPlace; // where that error stands in the file
     DataFileEncoding encoding = DataFileEncoding::Cp1252; // as the file was read
 
     bool complete() const { return stage == ReadingStage::Complete; }
