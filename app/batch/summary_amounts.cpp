@@ -28,9 +28,11 @@ const ComputedFigure kComputedFigures[] = {
     { "DIF", s10Dif },
 };
 
-QString plain(long double amount)
+void append(std::string &amounts, long double amount)
 {
-    return QString::fromStdString(plainAmountText(amount));
+    if (!amounts.empty())
+        amounts += ' ';
+    amounts += plainAmountText(amount);
 }
 
 } // namespace
@@ -51,16 +53,16 @@ const std::vector<QString> &summaryAmountColumns()
     return columns;
 }
 
-std::vector<QString> summaryAmounts(const MonitoringData &data)
+std::string summaryAmounts(const MonitoringData &data)
 {
-    std::vector<QString> amounts;
+    std::string amounts;
     for (int k = 1; k <= kLinesPerSide; ++k)
-        amounts.push_back(plain(data.E(k)));
+        append(amounts, data.E(k));
     for (int k = 1; k <= kLinesPerSide; ++k)
-        amounts.push_back(plain(data.S(k)));
-    amounts.push_back(plain(data.Obiettivo));
+        append(amounts, data.S(k));
+    append(amounts, data.Obiettivo);
     for (const ComputedFigure &computed : kComputedFigures)
-        amounts.push_back(plain(computed.figure(data)));
+        append(amounts, computed.figure(data));
     return amounts;
 }
 
