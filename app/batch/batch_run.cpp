@@ -204,13 +204,11 @@ private:
         std::vector<QByteArray> lines;
         const bool open = worker.process->read(lines);
         for (const QByteArray &line : lines) {
-            const auto answer = decodeAnswer(line);
-            // Answers come in the order of the requests: anything else ends the worker.
-            if (!answer || worker.held.empty() || answer->index != worker.held.front()) {
+            const auto answer = takeAnswer(worker.held, line);
+            if (!answer) {
                 worker.broke = true;
                 return false;
             }
-            worker.held.pop_front();
             m_schedule.answered(answer->index, answer->outcome);
         }
         return open;

@@ -103,4 +103,13 @@ std::optional<WorkerAnswer> decodeAnswer(QByteArrayView line)
     return answer;
 }
 
+std::optional<WorkerAnswer> takeAnswer(std::deque<std::size_t> &held, QByteArrayView line)
+{
+    auto answer = decodeAnswer(line);
+    if (!answer || held.empty() || answer->index != held.front())
+        return std::nullopt;
+    held.pop_front();
+    return answer;
+}
+
 } // namespace monit12

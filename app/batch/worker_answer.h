@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 
 namespace monit12 {
@@ -25,5 +26,10 @@ struct WorkerAnswer
 QByteArray encodeAnswer(std::size_t index, const BatchOutcome &outcome);
 // Empty for a line that is not an answer.
 std::optional<WorkerAnswer> decodeAnswer(QByteArrayView line);
+
+// The answer for the oldest of the files a worker holds (sent, not answered, oldest first),
+// taken off `held`; empty, `held` unchanged, for a line that is no answer or answers any other
+// file: answers come in the order of the requests.
+std::optional<WorkerAnswer> takeAnswer(std::deque<std::size_t> &held, QByteArrayView line);
 
 } // namespace monit12

@@ -284,6 +284,32 @@ TEST(WorkerAnswer, AnythingElseIsNoAnswer)
         EXPECT_EQ(decodeAnswer(line), std::nullopt) << line.toStdString();
 }
 
+TEST(WorkerAnswer, OnlyTheAnswerForTheOldestFileHeldIsTaken)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray line;
+        std::optional<std::size_t> taken; // none: the worker broke the exchange
+    };
+    const BatchOutcome outcome = failedOutcome(QStringLiteral("x"));
+    const Case cases[] = {
+        { "the oldest", encodeAnswer(4, outcome), 4 },
+        { "out of order", encodeAnswer(9, outcome), std::nullopt },
+        { "one answered before", encodeAnswer(2, outcome), std::nullopt },
+        { "never sent", encodeAnswer(77, outcome), std::nullopt },
+        { "no answer", "4\n", std::nullopt },
+    };
+    for (const Case &c : cases) {
+        std::deque<std::size_t> held { 4, 9 };
+        const auto answer = takeAnswer(held, c.line);
+        EXPECT_EQ(answer ? std::optional(answer->index) : std::nullopt, c.taken) << c.name;
+        EXPECT_EQ(held.size(), c.taken ? 1u : 2u) << c.name;
+    }
+    std::deque<std::size_t> none;
+    EXPECT_EQ(takeAnswer(none, encodeAnswer(0, outcome)), std::nullopt);
+}
+
 // The summary's names in the README's form, turned back into bytes.
 QByteArray bytesOfVisibleName(const QString &shown)
 {
