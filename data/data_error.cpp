@@ -64,15 +64,13 @@ InOutError InOutError::fromErrno(int errnoValue)
     }
 }
 
-ConversionError::ConversionError(std::u32string_view field)
-    : DataFileError("'" + visibleText(field) + "' is not a valid floating point value")
+ConversionError::ConversionError(std::u32string_view field, DataPlace place)
+    : DataFileError("'" + visibleText(field) + "' is not a valid floating point value", place)
 {
 }
 
 EncodingError::EncodingError(const std::string &text, int line, std::size_t position)
-    : DataFileError(text)
-    , m_line(line)
-    , m_position(position)
+    : DataFileError(text, { line, position, position })
 {
 }
 

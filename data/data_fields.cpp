@@ -99,7 +99,8 @@ Extended convertAmount(std::u32string_view line, std::size_t position, char deci
 
 void throwConversionError(const AmountFailure &failure)
 {
-    throw ConversionError(failure.found);
+    throw ConversionError(
+        failure.found, { failure.line, failure.position, failure.position + kAmountLength - 1 });
 }
 
 void takeHeaderName(std::u32string_view line, MonitoringData &data)

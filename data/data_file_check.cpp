@@ -101,8 +101,9 @@ DataFileCheck checkDataFile(const DataFileOpener &open, char decimalSeparator)
     } catch (const EncodingError &error) {
         DataProblem problem;
         problem.kind = DataProblem::Kind::Encoding;
-        problem.line = problem.lastLine = error.line();
-        problem.first = problem.last = error.position();
+        problem.line = problem.lastLine = error.place().line;
+        problem.first = error.place().first;
+        problem.last = error.place().last;
         problem.message = error.what();
         check.problems.push_back(std::move(problem));
         return check;
@@ -123,8 +124,7 @@ DataFileCheck checkDataFile(const DataFileOpener &open, char decimalSeparator)
             [&collector](const AmountFailure &failure) { collector.add(failure); });
     } catch (const InOutError &error) {
         // A line that could not be read ends the check there, as it ends the reading.
-        const int line = collecting.stage >= ReadingStage::LinesRead ? 0 : lines->unreadLine();
-        check.problems.push_back(fileProblem(error.what(), line));
+        check.problems.push_back(fileProblem(error.what(), error.place().line));
     }
     return check;
 }

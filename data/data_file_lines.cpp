@@ -26,6 +26,7 @@ DataFileLines::DataFileLines(std::unique_ptr<ByteSource> file)
         }
     } catch (const InOutError &error) {
         m_readError = error;
+        m_readError->setPlace({ m_linesInFile + 1 });
     }
     m_encoding = detectEncoding(raw, characters);
     if (m_encoding == DataFileEncoding::Utf8WithBom)

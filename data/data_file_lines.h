@@ -35,9 +35,6 @@ public:
     // False for a line past the end of the file (the file has fewer lines).
     bool exists(int number) const;
 
-    // The line whose reading failed, 0 when none did.
-    int unreadLine() const { return m_readError ? int(m_lines.size()) + 1 : 0; }
-
     // How many lines follow line 38; they are never read, only counted, line by line.
     // Throws InOutError when reading fails.
     long long countLinesBeyond();
@@ -49,7 +46,7 @@ private:
     KestravoFile m_file;
     std::vector<std::u32string> m_lines; // the lines read, from line 1
     int m_linesInFile = 0; // of lines 1 to 38, how many the file has
-    std::optional<InOutError> m_readError; // raised from line m_lines.size() + 1 onwards
+    std::optional<InOutError> m_readError; // raised from its line, m_lines.size() + 1, onwards
     DataFileEncoding m_encoding = DataFileEncoding::Cp1252;
 };
 

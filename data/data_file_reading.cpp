@@ -29,6 +29,7 @@ DataFileReading readDataFile(const DataFileOpener &open, char decimalSeparator)
         readFields(lines, reading, decimalSeparator, throwConversionError);
     } catch (const DataFileError &error) {
         reading.error = error.what();
+        reading.errorPlace = error.place();
     }
     return reading;
 }

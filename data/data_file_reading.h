@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/byte_source.h"
+#include "data/data_error.h"
 #include "data/data_fields.h"
 #include "data/file_encoding.h"
 #include "data/monitoring_data.h"
@@ -26,6 +27,7 @@ struct DataFileReading
     MonitoringData data; // every field taken before the reading stopped; the rest left zero
     ReadingStage stage = ReadingStage::Nothing;
     std::string error; // the DataFileError's text, without full stop; empty when complete
+    DataPlace errorPlace; // where that error stands in the file
     DataFileEncoding encoding = DataFileEncoding::Cp1252; // as the file was read
 
     bool complete() const { return stage == ReadingStage::Complete; }

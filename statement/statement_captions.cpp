@@ -20,6 +20,7 @@ StatementCaptions captionsFor(const DataFileReading &reading, const Separators &
     StatementCaptions captions;
     captions.stage = reading.stage;
     captions.error = text(reading.error);
+    captions.errorPlace = reading.errorPlace;
     const MonitoringData &data = reading.data;
 
     if (captions.municipalityWritten())

@@ -37,6 +37,7 @@ struct StatementCaptions
 
     ReadingStage stage = ReadingStage::Nothing; // how far the reading got
     QString error; // the reading's error text, without full stop; empty when complete
+    DataPlace errorPlace; // where that error stands in the data file
 
     bool municipalityWritten() const { return stage >= ReadingStage::NameTaken; }
     bool yearAndPeriodWritten() const { return stage >= ReadingStage::HeaderTaken; }

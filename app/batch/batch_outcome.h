@@ -1,12 +1,12 @@
 // What became of one data file of a batch: the statement's texts and amounts, or the error text
-// that the error box would show, or why the file was not done at all. Workers send it to the
-// batch run as one line of JSON.
+// that the error box would show, or why the file was not done at all. The batch run keeps one
+// for every file until the summaries are written, so it stays small: the amounts are one text.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
-#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace monit12 {
@@ -26,8 +26,9 @@ struct BatchOutcome
     QString year;
     QString verdict;
     // Every amount of the statement as printed (rounded to cents) with a full stop and no
-    // grouping, in the order of statement_amounts.h; empty unless written.
-    std::vector<QString> amounts;
+    // grouping, in the order of summary_amounts.h, separated by single spaces; empty unless
+    // written.
+    std::string amounts;
     QString error; // why nothing was written
     // Where in the data file the reading stopped: the line, and the first and last positions
     // (characters, from 1) of the field; 0 where the error is not tied to one.
@@ -36,15 +37,12 @@ struct BatchOutcome
     int errorLast = 0;
 
     bool written() const { return status == OutcomeStatus::Written; }
+    // The amounts one by one; empty unless written.
+    std::vector<std::string_view> amountTexts() const;
     bool operator==(const BatchOutcome &) const = default;
 };
 
 BatchOutcome failedOutcome(const QString &error);
 BatchOutcome notDoneOutcome(OutcomeStatus status, const QString &reason);
-
-// One line of compact JSON ending in "\n"; texts with line breaks stay on that one line.
-QByteArray encodeOutcome(const BatchOutcome &outcome);
-// Empty for a line that is not an encoded outcome.
-std::optional<BatchOutcome> decodeOutcome(const QByteArray &line);
 
 } // namespace monit12

@@ -28,7 +28,7 @@ QString progressText(int done, int total, double elapsedSeconds)
         return text;
     const double rate = done / elapsedSeconds;
     const int left = int(std::lround((total - done) / rate));
-    text += QStringLiteral("  %1/s  %2:%3 left")
+    text += QStringLiteral("  %1/s  mancano %2:%3")
                 .arg(rate, 7, 'f', 1)
                 .arg(left / 60)
                 .arg(left % 60, 2, 10, QLatin1Char('0'));
@@ -37,7 +37,7 @@ QString progressText(int done, int total, double elapsedSeconds)
 
 QString finalText(int statements, int errors)
 {
-    return QStringLiteral("%1 statements, %2 errors").arg(statements).arg(errors);
+    return QStringLiteral("%1 prospetti, %2 errori").arg(statements).arg(errors);
 }
 
 BatchProgress::BatchProgress(bool terminal)

@@ -8,10 +8,10 @@
 
 namespace monit12 {
 
-// "[#########...........]  450/1000   212.4/s   0:03 left"
+// "[#########...........]  450/1000   212.4/s  mancano 0:03"
 QString progressText(int done, int total, double elapsedSeconds);
 
-// "998 statements, 2 errors"
+// "998 prospetti, 2 errori"
 QString finalText(int statements, int errors);
 
 class BatchProgress

@@ -9,6 +9,8 @@
 #include "app/batch/batch_worker.h"
 #include "app/batch/batch_worker_process.h"
 #include "app/batch/output_folder_lock.h"
+#include "app/batch/worker_answer.h"
+#include "app/batch/worker_requests.h"
 #include "app/common/png_memory.h"
 #include "app/common/run_error.h"
 
@@ -39,6 +41,9 @@ struct Worker
 {
     std::unique_ptr<BatchWorkerProcess> process;
     std::deque<std::size_t> held; // the inputs sent and not answered, oldest first
+    // The worker answered what it was not asked next (or no answer at all): it is ended and
+    // handled as one that died, none of its files blamed on a mismatched answer.
+    bool broke = false;
 };
 
 int availableCores()
@@ -142,7 +147,7 @@ private:
                 const BatchInput &input = m_inputs[*next];
                 worker.held.push_back(*next);
                 // A worker that cannot take the request has ended: its end is handled when read.
-                if (!worker.process->send(batchRequest(input.inputPath, input.outputPath)))
+                if (!worker.process->send(workerRequest(*next, input.inputPath, input.outputPath)))
                     worker.process->closeInput();
             }
         }
@@ -199,12 +204,12 @@ private:
         std::vector<QByteArray> lines;
         const bool open = worker.process->read(lines);
         for (const QByteArray &line : lines) {
-            const auto outcome = decodeOutcome(line);
-            if (!outcome || worker.held.empty())
-                continue;
-            const std::size_t file = worker.held.front();
-            worker.held.pop_front();
-            m_schedule.answered(file, *outcome);
+            const auto answer = takeAnswer(worker.held, line);
+            if (!answer) {
+                worker.broke = true;
+                return false;
+            }
+            m_schedule.answered(answer->index, answer->outcome);
         }
         return open;
     }
@@ -213,7 +218,10 @@ private:
     {
         Worker worker = std::move(m_workers[index]);
         m_workers.erase(m_workers.begin() + std::ptrdiff_t(index));
-        const QString how = worker.process->wait();
+        if (worker.broke)
+            worker.process->kill();
+        const QString ended = worker.process->wait();
+        const QString how = worker.broke ? QStringLiteral("risposta non valida") : ended;
         // It may have died between writing statements and saying so: no answer, no file.
         for (const std::size_t file : worker.held)
             removeBatchOutput(m_inputs[file].outputPath, m_format);
@@ -252,15 +260,19 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
 {
     const QFileInfo inDir(line.batchInput);
     if (!inDir.isDir() || !inDir.isReadable())
-        throw RunError(QStringLiteral("cannot read the folder %1").arg(line.batchInput), 2);
+        throw RunError(
+            QStringLiteral("Impossibile leggere la cartella %1").arg(line.batchInput), 2);
     if (!outputFolderWritable(line.output))
-        throw RunError(QStringLiteral("cannot write to the folder %1").arg(line.output), 2);
+        throw RunError(
+            QStringLiteral("Impossibile scrivere nella cartella %1").arg(line.output), 2);
     const OutputFolderLock lock(line.output);
     const BatchFormat format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
     std::vector<BatchInput> inputs = listBatchInputs(line.batchInput, line.output, format);
     if (inputs.empty())
-        throw RunError(QStringLiteral("no data file (*.TXT, *.txt) in the folder %1 or below it")
-                           .arg(line.batchInput),
+        throw RunError(
+            QStringLiteral(
+                "Nessun file di dati (*.TXT, *.txt) nella cartella %1 né nelle sue sottocartelle")
+                .arg(line.batchInput),
             2);
     BatchRun batch(argv0, line, std::move(inputs));
     const int stoppedBy = batch.run();
@@ -279,11 +291,12 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     }
     const BatchSchedule &schedule = batch.schedule();
     if (stoppedBy)
-        batch.progress().print(QStringLiteral("stopped by signal %1: %2 files not done")
+        batch.progress().print(QStringLiteral("Fermato dal segnale %1: %2 file non elaborati")
                                    .arg(stoppedBy)
                                    .arg(schedule.notDone()));
     else if (schedule.notAttempted() > 0)
-        batch.progress().print(QStringLiteral("%1 files not attempted: the workers kept failing")
+        batch.progress().print(QStringLiteral("%1 file non tentati: i processi che scrivono i "
+                                              "prospetti continuavano a terminare in modo anomalo")
                                    .arg(schedule.notAttempted()));
     batch.progress().finish(schedule.written(), schedule.failed());
     if (summaryFailure)

@@ -55,15 +55,9 @@ std::optional<std::size_t> BatchSchedule::nextFile(std::size_t held)
     return m_next++;
 }
 
-std::optional<BatchOutcome> BatchSchedule::outcome(std::size_t file) const
+const std::optional<BatchOutcome> &BatchSchedule::outcome(std::size_t file) const
 {
-    const Recorded &recorded = m_outcomes[file];
-    if (recorded.encoded.isEmpty())
-        return std::nullopt;
-    std::optional<BatchOutcome> outcome = decodeOutcome(recorded.encoded);
-    if (outcome)
-        outcome->status = recorded.status;
-    return outcome;
+    return m_outcomes[file];
 }
 
 bool BatchSchedule::finishing() const
@@ -132,7 +126,7 @@ void BatchSchedule::finish()
 
 void BatchSchedule::record(std::size_t file, const BatchOutcome &outcome)
 {
-    m_outcomes[file] = { encodeOutcome(outcome), outcome.status };
+    m_outcomes[file] = outcome;
     if (outcome.status == OutcomeStatus::NotAttempted)
         ++m_notAttempted;
     if (outcome.status == OutcomeStatus::NotAttempted

@@ -58,7 +58,7 @@ public:
 
     int stoppedBy() const { return m_stoppedBy; }
     // What became of `file`; none until it is recorded.
-    std::optional<BatchOutcome> outcome(std::size_t file) const;
+    const std::optional<BatchOutcome> &outcome(std::size_t file) const;
     int fileCount() const { return int(m_refusals.size()); }
     int done() const { return m_done; }
     int written() const { return m_written; }
@@ -71,15 +71,9 @@ private:
 
     std::vector<QString> m_refusals;
     RecordedCall m_recorded;
-    // Kept encoded, as the workers send them, until the summaries are written at the end: a few
-    // hundred bytes a file instead of a few thousand. The encoding tells only written from
-    // failed: the status is kept beside it.
-    struct Recorded
-    {
-        QByteArray encoded; // empty until recorded
-        OutcomeStatus status = OutcomeStatus::Failed;
-    };
-    std::vector<Recorded> m_outcomes;
+    // Kept until the summaries are written at the end; the amounts are one text (batch_outcome.h),
+    // so a file costs a few hundred bytes.
+    std::vector<std::optional<BatchOutcome>> m_outcomes;
     QString m_workerError; // why the files not sent are not attempted
     std::size_t m_next = 0; // the first file not yet sent nor passed over
     std::deque<std::size_t> m_sentBack; // held by workers that died, to be sent again one by one

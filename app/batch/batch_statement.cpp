@@ -1,6 +1,5 @@
 #include "app/batch/batch_statement.h"
 
-#include "app/batch/reading_error_place.h"
 #include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
@@ -29,6 +28,16 @@ BatchOutcome figuresOf(const TFStampa &form)
     outcome.year = captions.year;
     outcome.verdict = captions.verdict;
     outcome.amounts = summaryAmounts(form.data());
+    return outcome;
+}
+
+// A reading that stopped: the error box's text and where in the file the reading stopped.
+BatchOutcome failedReading(const StatementCaptions &captions)
+{
+    BatchOutcome outcome = failedOutcome(errorBoxText(captions.error));
+    outcome.errorLine = captions.errorPlace.line;
+    outcome.errorFirst = int(captions.errorPlace.first);
+    outcome.errorLast = int(captions.errorPlace.last);
     return outcome;
 }
 
@@ -62,9 +71,13 @@ BatchOutcome renderBatchStatement(
 {
     try {
         const QString fileName = QFileInfo(job.inputPath).fileName();
+        // A reading that stops is looked at once the form is made, where its place is known.
         TFStampa form(fonts, job.inputPath, separators,
-            { [&] { throw RunError(missingFileMessage(fileName)); },
-                [](const QString &text) { throw RunError(errorBoxText(text)); } });
+            { [&] { throw RunError(missingFileMessage(fileName)); }, {} });
+        if (!form.complete()) {
+            removeBatchOutput(job.outputPath, job.format);
+            return failedReading(form.captions());
+        }
         const LaidOutDocument document = layOutStatement(form, fonts);
         if (job.format == BatchFormat::Pdf)
             addPdf(files, job.outputPath, statementPdfBytes(document, form.captions()));
@@ -73,9 +86,7 @@ BatchOutcome renderBatchStatement(
         return figuresOf(form);
     } catch (const std::exception &error) {
         removeBatchOutput(job.outputPath, job.format);
-        BatchOutcome outcome = failedOutcome(userText(error));
-        placeReadingError(outcome, job.inputPath, separators);
-        return outcome;
+        return failedOutcome(userText(error));
     }
 }
 

@@ -5,7 +5,7 @@
 // amounts as JSON numbers).
 #pragma once
 
-#include "app/batch/batch_outcome.h"
+#include "app/batch/summary_columns.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,16 +16,6 @@
 #include <vector>
 
 namespace monit12 {
-
-struct SummaryRow
-{
-    QString fileName; // below the input folder, as batch_inputs.h shows it
-    QString outputName; // below the output folder; given only when written
-    BatchOutcome outcome;
-};
-
-// "written", "error", "not attempted", "interrupted".
-QString statusText(OutcomeStatus status);
 
 enum class SummaryFormat { Csv, Json };
 

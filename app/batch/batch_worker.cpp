@@ -9,8 +9,6 @@
 #include "painting/qt_drawing.h"
 #include "statement/font_file_metrics.h"
 
-#include <QFile>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +32,6 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 constexpr std::size_t kLargestGroup = 64;
 
 } // namespace
-
-QByteArray batchRequest(const QString &inputPath, const QString &outputPath)
-{
-    return QFile::encodeName(inputPath) + '\0' + QFile::encodeName(outputPath) + '\0';
-}
 
 int runBatchWorker(int argc, char *argv[], const CommandLine &line)
 {
@@ -80,13 +73,13 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
         const auto request = requests.next();
         if (!request)
             return group.commitAndAnswer(stdout) ? 0 : 1;
-        job.inputPath = request->first;
-        job.outputPath = request->second;
+        job.inputPath = request->inputPath;
+        job.outputPath = request->outputPath;
         const std::size_t staged = group.files().size();
         const BatchOutcome outcome = fonts
             ? renderBatchStatement(*fonts, separators, job, group.files())
             : failedOutcome(fontError);
-        group.add(job, outcome, group.files().size() > staged);
+        group.add(request->index, job, outcome, group.files().size() > staged);
     }
 }
 

@@ -129,6 +129,12 @@ bool BatchWorkerProcess::read(std::vector<QByteArray> &lines)
     }
 }
 
+void BatchWorkerProcess::kill()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGKILL);
+}
+
 QString BatchWorkerProcess::wait()
 {
     if (m_pid <= 0)

@@ -35,6 +35,8 @@ public:
     // has ended.
     bool read(std::vector<QByteArray> &lines);
 
+    // Ends a worker that broke the exchange; wait() still collects it.
+    void kill();
     // Waits for the worker to end; a text for an abnormal end ("segnale 11", "codice 3"),
     // empty for a normal one.
     QString wait();

@@ -23,7 +23,7 @@ OutputFolderLock::OutputFolderLock(const QString &dir)
     const QString path = QDir(dir).filePath(fileName());
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0)
-        throw RunError(QStringLiteral("cannot lock the folder %1: %2")
+        throw RunError(QStringLiteral("Impossibile bloccare la cartella %1: %2")
                            .arg(dir, QString::fromLocal8Bit(std::strerror(errno))),
             2);
     int locked;
@@ -36,10 +36,10 @@ OutputFolderLock::OutputFolderLock(const QString &dir)
         if (error == EWOULDBLOCK)
             throw RunError(
                 QStringLiteral(
-                    "another batch is writing to the folder %1 (it holds the lock on %2)")
+                    "Un altro batch sta scrivendo nella cartella %1 (tiene il blocco su %2)")
                     .arg(dir, fileName()),
                 2);
-        throw RunError(QStringLiteral("cannot lock the folder %1: %2")
+        throw RunError(QStringLiteral("Impossibile bloccare la cartella %1: %2")
                            .arg(dir, QString::fromLocal8Bit(std::strerror(error))),
             2);
     }

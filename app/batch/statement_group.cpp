@@ -1,12 +1,14 @@
 #include "app/batch/statement_group.h"
 
+#include "app/batch/worker_answer.h"
 #include "export/statement_export.h"
 
 namespace monit12 {
 
-void StatementGroup::add(const BatchJob &job, const BatchOutcome &outcome, bool staged)
+void StatementGroup::add(
+    std::size_t index, const BatchJob &job, const BatchOutcome &outcome, bool staged)
 {
-    m_waiting.push_back({ job, outcome, staged });
+    m_waiting.push_back({ index, job, outcome, staged });
 }
 
 bool StatementGroup::commitAndAnswer(std::FILE *out)
@@ -23,7 +25,7 @@ bool StatementGroup::commitAndAnswer(std::FILE *out)
                     writeErrorText(waiting.job.outputPath, QString::fromLocal8Bit(error.c_str())));
             }
         }
-        answers += encodeOutcome(waiting.outcome);
+        answers += encodeAnswer(waiting.index, waiting.outcome);
     }
     m_waiting.clear();
     return std::fwrite(answers.constData(), 1, std::size_t(answers.size()), out)

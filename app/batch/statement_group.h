@@ -8,6 +8,7 @@
 #include "app/batch/batch_statement.h"
 #include "files/file_group.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -18,8 +19,9 @@ class StatementGroup
 public:
     // Where the statement's PDF goes until the group is committed.
     FileGroup &files() { return m_files; }
-    // The job was rendered with this outcome; `staged` when its file joined files().
-    void add(const BatchJob &job, const BatchOutcome &outcome, bool staged);
+    // The job of request `index` was rendered with this outcome; `staged` when its file joined
+    // files().
+    void add(std::size_t index, const BatchJob &job, const BatchOutcome &outcome, bool staged);
 
     // Commits the files, then writes every outcome in the order added, a file that could not
     // be placed reported as failed. False when the outcomes could not be written.
@@ -31,6 +33,7 @@ public:
 private:
     struct Waiting
     {
+        std::size_t index;
         BatchJob job;
         BatchOutcome outcome;
         bool staged = false;

@@ -10,9 +10,11 @@ namespace {
 
 constexpr int kLinesPerSide = 19;
 
-QString plain(Extended amount)
+void append(std::string &amounts, Extended amount)
 {
-    return QString::fromStdString(plainAmountText(amount));
+    if (!amounts.empty())
+        amounts += ' ';
+    amounts += plainAmountText(amount);
 }
 
 } // namespace
@@ -33,16 +35,16 @@ const std::vector<QString> &summaryAmountColumns()
     return columns;
 }
 
-std::vector<QString> summaryAmounts(const MonitoringData &data)
+std::string summaryAmounts(const MonitoringData &data)
 {
-    std::vector<QString> amounts;
+    std::string amounts;
     for (int k = 1; k <= kLinesPerSide; ++k)
-        amounts.push_back(plain(data.E(k)));
+        append(amounts, data.E(k));
     for (int k = 1; k <= kLinesPerSide; ++k)
-        amounts.push_back(plain(data.S(k)));
-    amounts.push_back(plain(data.Obiettivo));
+        append(amounts, data.S(k));
+    append(amounts, data.Obiettivo);
     for (const NamedFigure &computed : computedFigures())
-        amounts.push_back(plain(computed.value(data)));
+        append(amounts, computed.value(data));
     return amounts;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace monit12 {
@@ -15,7 +16,7 @@ namespace monit12 {
 // "TotEntrateContoCapi", "EF N", "S1Spesecorr", "S2TotSpeseConCap", "SF N", "SFIN", "DIF".
 const std::vector<QString> &summaryAmountColumns();
 
-// The amounts in the order of the columns, e.g. "35449153.62", "-0.01".
-std::vector<QString> summaryAmounts(const MonitoringData &data);
+// The amounts in the order of the columns, separated by single spaces: "35449153.62 -0.01 ...".
+std::string summaryAmounts(const MonitoringData &data);
 
 } // namespace monit12

@@ -30,12 +30,18 @@ bool WorkerRequests::fill()
     }
 }
 
-std::optional<QString> WorkerRequests::field()
+QByteArray workerRequest(std::size_t index, const QString &inputPath, const QString &outputPath)
+{
+    return QByteArray::number(qulonglong(index)) + '\0' + QFile::encodeName(inputPath) + '\0'
+        + QFile::encodeName(outputPath) + '\0';
+}
+
+std::optional<QByteArray> WorkerRequests::field()
 {
     for (;;) {
         const qsizetype end = m_buffer.indexOf('\0', m_start);
         if (end >= 0) {
-            const QString text = QFile::decodeName(m_buffer.mid(m_start, end - m_start));
+            const QByteArray text = m_buffer.mid(m_start, end - m_start);
             m_start = end + 1;
             return text;
         }
@@ -45,15 +51,19 @@ std::optional<QString> WorkerRequests::field()
     }
 }
 
-std::optional<std::pair<QString, QString>> WorkerRequests::next()
+std::optional<WorkerRequest> WorkerRequests::next()
 {
-    auto input = field();
-    if (!input)
+    const auto index = field();
+    const auto input = field();
+    const auto output = field();
+    if (!index || !input || !output)
         return std::nullopt;
-    auto output = field();
-    if (!output)
+    bool isNumber = false;
+    const qulonglong number = index->toULongLong(&isNumber);
+    if (!isNumber)
         return std::nullopt;
-    return std::pair { *input, *output };
+    return WorkerRequest { std::size_t(number), QFile::decodeName(*input),
+        QFile::decodeName(*output) };
 }
 
 bool WorkerRequests::waiting()

@@ -1,15 +1,26 @@
-// A worker's end of the batch's requests: pairs of NUL-terminated paths (data file, output) read
-// from its standard input, and whether another is already waiting there, which decides when the
-// worker's group of files is committed.
+// A worker's end of the batch's requests: NUL-terminated fields (the file's index in the batch,
+// which the answer repeats, the data file's path and the output's) read from its standard
+// input, and whether another is already waiting there, which decides when the worker's group of
+// files is committed.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
-#include <utility>
 
 namespace monit12 {
+
+struct WorkerRequest
+{
+    std::size_t index = 0;
+    QString inputPath;
+    QString outputPath;
+};
+
+// The bytes of one request, as the batch run sends it.
+QByteArray workerRequest(std::size_t index, const QString &inputPath, const QString &outputPath);
 
 class WorkerRequests
 {
@@ -19,13 +30,14 @@ public:
     {
     }
 
-    // The next (input, output) pair; empty at the end of the input or for a cut request.
-    std::optional<std::pair<QString, QString>> next();
+    // The next request; empty at the end of the input, for a cut request or one whose index is
+    // no number.
+    std::optional<WorkerRequest> next();
     // True when a request, or the end of the input, can be read without waiting.
     bool waiting();
 
 private:
-    std::optional<QString> field();
+    std::optional<QByteArray> field();
     // Waits for more of the input; false at its end.
     bool fill();
 

@@ -6,6 +6,7 @@
 #include "app/batch/batch_summary.h"
 #include "app/batch/output_folder_lock.h"
 #include "app/batch/visible_file_name.h"
+#include "app/batch/worker_answer.h"
 #include "app/common/run_error.h"
 #include "batch_test_support.h"
 
@@ -47,9 +48,10 @@ BatchOutcome written()
     o.municipality = QStringLiteral("COMUNE DI CANTÙ");
     o.year = QStringLiteral("2012");
     o.verdict = QStringLiteral("Patto rispettato");
-    o.amounts.assign(kAmountColumns, QStringLiteral("0.00"));
-    o.amounts.front() = QStringLiteral("-1234.50");
-    o.amounts.back() = QStringLiteral("123456789012345678901234567890.07");
+    o.amounts = "-1234.50";
+    for (int i = 1; i < kAmountColumns - 1; ++i)
+        o.amounts += " 0.00";
+    o.amounts += " 123456789012345678901234567890.07";
     return o;
 }
 
@@ -252,27 +254,60 @@ TEST(BatchSummary, WrittenWholeOrNotAtAll)
         (QStringList { QStringLiteral("summary.csv"), QStringLiteral("summary.json") }));
 }
 
-TEST(BatchOutcome, EveryTextAndAmountSurvivesTheOneLineAnswer)
+TEST(WorkerAnswer, EveryTextAndAmountSurvivesTheOneLineAnswer)
 {
     BatchOutcome tricky = written();
-    tricky.municipality = QStringLiteral("LINE\nBREAK \"QUOTED\" \\ TAB\t È");
+    tricky.municipality = QStringLiteral("LINE\nBREAK \"QUOTED\" \\ TAB\t È \\t\\\\n");
+    tricky.error = QStringLiteral("\\");
     const BatchOutcome cases[] = { written(), tricky,
         failedOutcome(QStringLiteral("Non trovo il file X.TXT impossibile proseguire.")),
-        failedAt("'x' is not a valid floating point value.", 38, 10, 23) };
+        failedAt("'x' is not a valid floating point value.", 38, 10, 23), BatchOutcome() };
+    std::size_t index = 0;
     for (const BatchOutcome &outcome : cases) {
-        const QByteArray line = encodeOutcome(outcome);
+        index = index * 1000 + 7;
+        const QByteArray line = encodeAnswer(index, outcome);
         EXPECT_EQ(line.count('\n'), 1);
         EXPECT_TRUE(line.endsWith('\n'));
-        EXPECT_EQ(decodeOutcome(line), outcome) << line.toStdString();
+        EXPECT_EQ(decodeAnswer(line), (WorkerAnswer { index, outcome })) << line.toStdString();
     }
 }
 
-TEST(BatchOutcome, AnythingElseIsNoAnswer)
+TEST(WorkerAnswer, AnythingElseIsNoAnswer)
 {
-    const char *lines[] = { "", "\n", "garbage\n", "{}\n", "[true]\n", "{\"written\":\"yes\"}\n",
-        "{\"written\":tru\n" };
-    for (const char *line : lines)
-        EXPECT_EQ(decodeOutcome(line), std::nullopt) << line;
+    const QByteArray good = encodeAnswer(3, written());
+    const QByteArray lines[] = { "", "\n", "garbage\n", "{}\n", good.chopped(1), "x" + good,
+        "-3" + good.mid(1), QByteArray(good).replace("\tw\t", "\tW\t"),
+        encodeAnswer(3, written()).replace("\t0\t0\t0\t", "\t0\t0\t\t"),
+        encodeAnswer(3, written()).replace("\t0\t0\t0\t", "\t0\t0\t0\t\t"),
+        encodeAnswer(3, failedOutcome(QStringLiteral("a"))).replace("\ta\t", "\ta\\\t") };
+    for (const QByteArray &line : lines)
+        EXPECT_EQ(decodeAnswer(line), std::nullopt) << line.toStdString();
+}
+
+TEST(WorkerAnswer, OnlyTheAnswerForTheOldestFileHeldIsTaken)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray line;
+        std::optional<std::size_t> taken; // none: the worker broke the exchange
+    };
+    const BatchOutcome outcome = failedOutcome(QStringLiteral("x"));
+    const Case cases[] = {
+        { "the oldest", encodeAnswer(4, outcome), 4 },
+        { "out of order", encodeAnswer(9, outcome), std::nullopt },
+        { "one answered before", encodeAnswer(2, outcome), std::nullopt },
+        { "never sent", encodeAnswer(77, outcome), std::nullopt },
+        { "no answer", "4\n", std::nullopt },
+    };
+    for (const Case &c : cases) {
+        std::deque<std::size_t> held { 4, 9 };
+        const auto answer = takeAnswer(held, c.line);
+        EXPECT_EQ(answer ? std::optional(answer->index) : std::nullopt, c.taken) << c.name;
+        EXPECT_EQ(held.size(), c.taken ? 1u : 2u) << c.name;
+    }
+    std::deque<std::size_t> none;
+    EXPECT_EQ(takeAnswer(none, encodeAnswer(0, outcome)), std::nullopt);
 }
 
 // The summary's names in the README's form, turned back into bytes.
@@ -456,7 +491,7 @@ TEST(OutputFolderLock, ASecondLockOnTheSameFolderIsRefusedUntilTheFirstEnds)
         } catch (const RunError &error) {
             EXPECT_EQ(error.exitStatus(), 2);
             EXPECT_EQ(userText(error),
-                QStringLiteral("another batch is writing to the folder %1 (it holds the lock on "
+                QStringLiteral("Un altro batch sta scrivendo nella cartella %1 (tiene il blocco su "
                                ".monit12-batch.lock)")
                     .arg(out.path()));
         }
@@ -488,18 +523,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, BatchProgressText,
     testing::Values(
         ProgressRow { "NothingDoneYet", 0, 1000, 0.0, "[....................]     0/1000" },
         ProgressRow { "NearlyHalfway", 450, 1000, 2.0,
-            "[#########...........]   450/1000    225.0/s  0:02 left" },
-        ProgressRow {
-            "AllDone", 1000, 1000, 4.0, "[####################]  1000/1000    250.0/s  0:00 left" },
+            "[#########...........]   450/1000    225.0/s  mancano 0:02" },
+        ProgressRow { "AllDone", 1000, 1000, 4.0,
+            "[####################]  1000/1000    250.0/s  mancano 0:00" },
         // Under one file a second the time left runs past an hour, in minutes.
         ProgressRow { "SlowRunPastAnHour", 1, 7900, 2.5,
-            "[....................]     1/7900      0.4/s  329:08 left" },
-        ProgressRow { "FewFiles", 2, 3, 0.5, "[#############.......]  2/3      4.0/s  0:00 left" }),
+            "[....................]     1/7900      0.4/s  mancano 329:08" },
+        ProgressRow {
+            "FewFiles", 2, 3, 0.5, "[#############.......]  2/3      4.0/s  mancano 0:00" }),
     test::rowName<ProgressRow>);
 
 TEST(BatchProgress, FinalCount)
 {
-    EXPECT_EQ(finalText(998, 2), QStringLiteral("998 statements, 2 errors"));
+    EXPECT_EQ(finalText(998, 2), QStringLiteral("998 prospetti, 2 errori"));
 }
 
 } // namespace

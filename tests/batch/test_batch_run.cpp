@@ -133,9 +133,9 @@ TEST(BatchRun, MixedFolderGivesPdfsForGoodFilesAndTheSummaryForAll)
     EXPECT_EQ(rasterize(out + QStringLiteral("/A_CANTU.pdf")).size(), 2u);
     // No progress bar off a terminal: the failed files by name, then the count.
     EXPECT_FALSE(run.err.contains('\r'));
-    EXPECT_TRUE(run.err.endsWith("1 statements, 3 errors\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith("1 prospetti, 3 errori\n")) << run.err.toStdString();
     EXPECT_EQ(sortedLines(run.err),
-        (QStringList { QStringLiteral("1 statements, 3 errors"),
+        (QStringList { QStringLiteral("1 prospetti, 3 errori"),
             QStringLiteral("C_LETTER.TXT: '     6123980O0' is not a valid floating point value."),
             QStringLiteral("D_EMPTY.TXT: '' is not a valid floating point value."),
             QStringLiteral("b_short.txt: '' is not a valid floating point value.") }));
@@ -185,7 +185,7 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
     EXPECT_EQ(entries(out + QStringLiteral("/LOMBARDIA/COMO")),
         QStringList { QStringLiteral("KESTRAVO.pdf") });
     EXPECT_EQ(sortedLines(run.err),
-        (QStringList { QStringLiteral("2 statements, 3 errors"),
+        (QStringList { QStringLiteral("2 prospetti, 3 errori"),
             QStringLiteral("ATTESA.TXT: ") + QString::fromUtf8(fifo),
             QStringLiteral("BLOCCATA/KESTRAVO.TXT: Impossibile creare la cartella ") + out
                 + QStringLiteral("/BLOCCATA."),
@@ -208,8 +208,9 @@ TEST(BatchRun, ASecondBatchIntoTheSameFolderIsRefusedWhileTheFirstRuns)
         = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out });
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_EQ(second.err,
-        QStringLiteral("monit12: another batch is writing to the folder %1 (it holds the lock on "
-                       ".monit12-batch.lock)\n")
+        QStringLiteral(
+            "monit12: Un altro batch sta scrivendo nella cartella %1 (tiene il blocco su "
+            ".monit12-batch.lock)\n")
             .arg(out)
             .toUtf8());
     EXPECT_EQ(first.state(), QProcess::Running) << "the test needs the first batch still running";
@@ -234,8 +235,8 @@ TEST(BatchRun, ExitsZeroWhenEveryFileIsWritten)
         int files;
         const char *finalLine;
     } cases[] = {
-        { "one file", 1, "1 statements, 0 errors\n" },
-        { "two files", 2, "2 statements, 0 errors\n" },
+        { "one file", 1, "1 prospetti, 0 errori\n" },
+        { "two files", 2, "2 prospetti, 0 errori\n" },
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
@@ -281,20 +282,20 @@ TEST(BatchRun, UsageErrorsAndUnwritableOutputExitTwo)
         { "missing input folder",
             { QStringLiteral("--batch"), dir.filePath(QStringLiteral("nope")),
                 QStringLiteral("--out"), dir.path() },
-            QStringLiteral("monit12: cannot read the folder ")
+            QStringLiteral("monit12: Impossibile leggere la cartella ")
                 + dir.filePath(QStringLiteral("nope")) },
         { "input is a file",
             { QStringLiteral("--batch"), aFile, QStringLiteral("--out"), dir.path() },
-            QStringLiteral("monit12: cannot read the folder ") + aFile },
+            QStringLiteral("monit12: Impossibile leggere la cartella ") + aFile },
         { "no data file in the tree",
             { QStringLiteral("--batch"), empty, QStringLiteral("--out"),
                 dir.filePath(QStringLiteral("out")) },
-            QStringLiteral("monit12: no data file (*.TXT, *.txt) in the folder ") + empty
-                + QStringLiteral(" or below it") },
+            QStringLiteral("monit12: Nessun file di dati (*.TXT, *.txt) nella cartella ") + empty
+                + QStringLiteral(" né nelle sue sottocartelle") },
         { "output under a file",
             { QStringLiteral("--batch"), in, QStringLiteral("--out"),
                 aFile + QStringLiteral("/out") },
-            QStringLiteral("monit12: cannot write to the folder ") + aFile
+            QStringLiteral("monit12: Impossibile scrivere nella cartella ") + aFile
                 + QStringLiteral("/out") },
     };
     for (const auto &c : cases) {
@@ -317,7 +318,7 @@ TEST(BatchRun, ParallelWorkersWriteWhatSerialRunsWrite)
     const ProgramRun run = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out,
         QStringLiteral("--jobs"), QStringLiteral("3") });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.endsWith("9 statements, 3 errors\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith("9 prospetti, 3 errori\n")) << run.err.toStdString();
     const auto summary = parseCsv(readFile(out + QStringLiteral("/summary.csv")));
     ASSERT_EQ(summary.size(), files.size() + 1);
 
@@ -466,11 +467,11 @@ TEST(BatchRun, SignalStopsCleanlyAndTheSummaryListsWhatWasDone)
         expected.sort();
         EXPECT_EQ(entries(out), expected);
         const QString err = QString::fromUtf8(batch.readAllStandardError());
-        EXPECT_TRUE(err.contains(QStringLiteral("stopped by signal %1: %2 files not done\n")
+        EXPECT_TRUE(err.contains(QStringLiteral("Fermato dal segnale %1: %2 file non elaborati\n")
                                      .arg(c.signal)
                                      .arg(total - done)))
             << err.toStdString();
-        EXPECT_TRUE(err.endsWith(QStringLiteral("%1 statements, 0 errors\n").arg(done)))
+        EXPECT_TRUE(err.endsWith(QStringLiteral("%1 prospetti, 0 errori\n").arg(done)))
             << err.toStdString();
     }
 }

@@ -4,7 +4,8 @@
 // leaves neither final names nor temporary files.
 #include "batch_test_support.h"
 
-#include "app/batch/batch_outcome.h"
+#include "app/batch/worker_answer.h"
+#include "app/batch/worker_requests.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,11 +20,6 @@ using namespace monit12;
 using namespace monit12::test;
 
 namespace {
-
-QByteArray request(const QString &input, const QString &output)
-{
-    return input.toLocal8Bit() + '\0' + output.toLocal8Bit() + '\0';
-}
 
 class Worker
 {
@@ -54,8 +50,13 @@ public:
     QProcess &process() { return m_process; }
 
     void send(const QByteArray &requests) { m_process.write(requests); }
+    // The next request, its index counting down so that no answer matches by chance.
+    QByteArray request(const QString &input, const QString &output)
+    {
+        return workerRequest(m_nextSent--, input, output);
+    }
 
-    // The next `count` answers, in order.
+    // The next `count` answers, in order, each repeating its request's index.
     std::vector<BatchOutcome> answers(int count)
     {
         std::vector<BatchOutcome> result;
@@ -63,10 +64,12 @@ public:
             if (!m_process.canReadLine() && !m_process.waitForReadyRead(60000))
                 break;
             while (m_process.canReadLine() && int(result.size()) < count) {
-                const auto outcome = decodeOutcome(m_process.readLine());
-                EXPECT_TRUE(outcome);
-                if (outcome)
-                    result.push_back(*outcome);
+                const auto answer = decodeAnswer(m_process.readLine());
+                EXPECT_TRUE(answer);
+                if (!answer)
+                    continue;
+                EXPECT_EQ(answer->index, m_nextAnswered--);
+                result.push_back(answer->outcome);
             }
         }
         EXPECT_EQ(int(result.size()), count);
@@ -78,6 +81,8 @@ private:
     QString m_out;
     QStringList m_inputs;
     QProcess m_process;
+    std::size_t m_nextSent = 1000000;
+    std::size_t m_nextAnswered = 1000000;
 };
 
 TEST(BatchWorkerGroup, AnswersInOrderOnceNothingMoreIsWaiting)
@@ -86,9 +91,12 @@ TEST(BatchWorkerGroup, AnswersInOrderOnceNothingMoreIsWaiting)
     Worker worker(dir);
     // A folder with something in it where one PDF is to go: that file cannot be placed.
     QDir().mkpath(worker.out(QStringLiteral("taken.pdf/inside")));
-    worker.send(request(worker.input(0), worker.out(QStringLiteral("a.pdf")))
-        + request(dir.filePath(QStringLiteral("missing.TXT")), worker.out(QStringLiteral("b.pdf")))
-        + request(worker.input(1), worker.out(QStringLiteral("taken.pdf"))));
+    // One request after the other, so that their indexes count down in this order.
+    QByteArray requests = worker.request(worker.input(0), worker.out(QStringLiteral("a.pdf")));
+    requests += worker.request(
+        dir.filePath(QStringLiteral("missing.TXT")), worker.out(QStringLiteral("b.pdf")));
+    requests += worker.request(worker.input(1), worker.out(QStringLiteral("taken.pdf")));
+    worker.send(requests);
     // The input stays open: the group ends because nothing more is waiting.
     const std::vector<BatchOutcome> first = worker.answers(3);
     ASSERT_EQ(first.size(), 3u);
@@ -97,7 +105,7 @@ TEST(BatchWorkerGroup, AnswersInOrderOnceNothingMoreIsWaiting)
     EXPECT_TRUE(first[2].error.startsWith(
         QStringLiteral("Impossibile scrivere %1: ").arg(worker.out(QStringLiteral("taken.pdf")))))
         << first[2].error.toStdString();
-    worker.send(request(worker.input(2), worker.out(QStringLiteral("c.pdf"))));
+    worker.send(worker.request(worker.input(2), worker.out(QStringLiteral("c.pdf"))));
     const std::vector<BatchOutcome> second = worker.answers(1);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].error, QString());
@@ -128,7 +136,8 @@ TEST(BatchWorkerGroup, AWorkerKilledInTheMiddleOfAGroupLeavesNothing)
     // killed while it holds its first files, the worker is far from that commit.
     QByteArray requests;
     for (int i = 0; i < 60; ++i)
-        requests += request(worker.input(i % 3), worker.out(QStringLiteral("%1.pdf").arg(i)));
+        requests
+            += worker.request(worker.input(i % 3), worker.out(QStringLiteral("%1.pdf").arg(i)));
     worker.send(requests);
     ASSERT_TRUE(worker.process().waitForBytesWritten(60000));
     const QString out = QFileInfo(worker.out(QStringLiteral("x"))).absolutePath();

@@ -1,5 +1,5 @@
 // One reading of the data file: how far it gets on crafted files, what it has taken by then,
-// and the error text it keeps.
+// and the error text it keeps with the error's place in the file.
 #include "data/data_file_reading.h"
 #include "data/posix_data_file.h"
 
@@ -71,6 +71,7 @@ struct ReadingCase
     std::string error;
     Header header;
     int amountLines; // lines 2 to 38 converted, in file order
+    DataPlace place = {}; // of the failing field; none for the file as a whole
 };
 
 // What a reading that stopped at `c` holds: the fields taken before the failing one, zero after.
@@ -114,6 +115,7 @@ TEST_P(ReadDataFile, StopsAtTheFailingStepWithWhatWasTakenBefore)
     EXPECT_EQ(reading.stage, c.stage);
     EXPECT_EQ(reading.complete(), c.stage == ReadingStage::Complete);
     EXPECT_EQ(reading.error, c.error);
+    EXPECT_EQ(reading.errorPlace, c.place);
 
     const MonitoringData expected = expectedData(c);
     EXPECT_EQ(reading.data.NomeComune, expected.NomeComune);
@@ -142,26 +144,26 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadDataFile,
             Header::Nothing, 0 },
         ReadingCase { "E1WithThousandsSeparators", withField(1, "   1.234.567  "),
             ReadingStage::NameTaken, "'   1.234.567  ' is not a valid floating point value",
-            Header::Name, 0 },
+            Header::Name, 0, { 1, 10, 23 } },
         // Positions 133-146 hold a decimal full stop, which the comma settings reject.
         ReadingCase { "ObjectiveWithADecimalFullStop",
             bytes(test::dataFileBytes(contents()).replace(132, 14, "      12345.67")),
             ReadingStage::NameTaken, "'      12345.67' is not a valid floating point value",
-            Header::NameAndE1, 0 },
+            Header::NameAndE1, 0, { 1, 133, 146 } },
         // The objective field is empty, so the period and the year are never taken.
         ReadingCase { "HeaderOf125Characters", headerLineOnly(125), ReadingStage::NameTaken,
-            kEmptyField, Header::NameAndE1, 0 },
+            kEmptyField, Header::NameAndE1, 0, { 1, 133, 146 } },
         ReadingCase { "HeaderOnly", headerLineOnly(168), ReadingStage::HeaderTaken, kEmptyField,
-            Header::Whole, 0 },
+            Header::Whole, 0, { 2, 10, 23 } },
         ReadingCase { "BlankE2OnLine2", withField(2, QByteArray(14, ' ')),
-            ReadingStage::HeaderTaken, kBlankField, Header::Whole, 0 },
+            ReadingStage::HeaderTaken, kBlankField, Header::Whole, 0, { 2, 10, 23 } },
         ReadingCase { "E19OnLine19WhichEntersNoFigure", withField(19, "       12 34  "),
             ReadingStage::HeaderTaken, "'       12 34  ' is not a valid floating point value",
-            Header::Whole, 17 },
+            Header::Whole, 17, { 19, 10, 23 } },
         ReadingCase { "BlankS6OnLine25", withField(25, QByteArray(14, ' ')),
-            ReadingStage::HeaderTaken, kBlankField, Header::Whole, 23 },
+            ReadingStage::HeaderTaken, kBlankField, Header::Whole, 23, { 25, 10, 23 } },
         ReadingCase { "BlankS19OnLine38", withField(38, QByteArray(14, ' ')),
-            ReadingStage::HeaderTaken, kBlankField, Header::Whole, 36 }),
+            ReadingStage::HeaderTaken, kBlankField, Header::Whole, 36, { 38, 10, 23 } }),
     test::rowName<ReadingCase>);
 
 TEST(ReadDataFile, UsesTheDecimalSeparatorItIsGiven)

@@ -91,6 +91,7 @@ struct RefusedRow
     const char *name;
     QByteArray (*bytes)();
     std::string error;
+    DataPlace place; // the one character concerned
 };
 
 class EncodingRefused : public testing::TestWithParam<RefusedRow>
@@ -102,6 +103,7 @@ TEST_P(EncodingRefused, WithAMessageNamingTheProblem)
     const DataFileReading reading = readBytes(GetParam().bytes());
     EXPECT_EQ(reading.stage, ReadingStage::Nothing);
     EXPECT_EQ(reading.error, GetParam().error);
+    EXPECT_EQ(reading.errorPlace, GetParam().place);
     EXPECT_EQ(reading.data.NomeComune, "");
 }
 
@@ -109,13 +111,14 @@ const std::string kUtf16
     = "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in Windows-1252";
 
 INSTANTIATE_TEST_SUITE_P(Files, EncodingRefused,
-    testing::Values(
-        RefusedRow { "Utf16LittleEndianWithMark",
-            [] { return "\xFF\xFE" + test::recodedFromCp1252(sample(), "UTF-16LE"); }, kUtf16 },
+    testing::Values(RefusedRow { "Utf16LittleEndianWithMark",
+                        [] { return "\xFF\xFE" + test::recodedFromCp1252(sample(), "UTF-16LE"); },
+                        kUtf16, { 1, 1, 1 } },
         RefusedRow { "Utf16BigEndianWithMark",
-            [] { return "\xFE\xFF" + test::recodedFromCp1252(sample(), "UTF-16BE"); }, kUtf16 },
+            [] { return "\xFE\xFF" + test::recodedFromCp1252(sample(), "UTF-16BE"); }, kUtf16,
+            { 1, 1, 1 } },
         RefusedRow { "Utf16WithoutMark",
-            [] { return test::recodedFromCp1252(sample(), "UTF-16LE"); }, kUtf16 },
+            [] { return test::recodedFromCp1252(sample(), "UTF-16LE"); }, kUtf16, { 1, 1, 1 } },
         // "CANTÙ" in UTF-8 on line 1, a code page "à" on line 3.
         RefusedRow { "Utf8MixedWithCodePage",
             [] {
@@ -125,10 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Files, EncodingRefused,
                 return bytes;
             },
             "Il file mescola due codifiche: ha caratteri UTF-8 ma alla riga 3, posizione 3, il "
-            "byte E0 non è UTF-8 valido" },
+            "byte E0 non è UTF-8 valido",
+            { 3, 3, 3 } },
         RefusedRow { "MarkThenCodePage", [] { return "\xEF\xBB\xBF" + sample(); },
             "Il file si dichiara UTF-8 ma alla riga 1, posizione 39, il byte D9 non è UTF-8 "
-            "valido" },
+            "valido",
+            { 1, 39, 39 } },
         RefusedRow { "ByteUndefinedInTheCodePage",
             [] {
                 QByteArray bytes = sample();
@@ -136,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Files, EncodingRefused,
                 return bytes;
             },
             "Il file non è né in UTF-8 né in Windows-1252: alla riga 1, posizione 31, il byte 81 "
-            "non esiste in nessuna delle due codifiche" }),
+            "non esiste in nessuna delle due codifiche",
+            { 1, 31, 31 } }),
     test::rowName<RefusedRow>);
 
 // Bytes past the characters the program reads decide nothing: a code page file whose line 2

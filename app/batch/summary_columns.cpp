@@ -1,0 +1,87 @@
+#include "app/batch/summary_columns.h"
+
+#include "app/batch/summary_amounts.h"
+
+namespace monit12 {
+
+QString statusText(OutcomeStatus status)
+{
+    switch (status) {
+    case OutcomeStatus::Written:
+        return QStringLiteral("written");
+    case OutcomeStatus::Failed:
+        return QStringLiteral("error");
+    case OutcomeStatus::NotAttempted:
+        return QStringLiteral("not attempted");
+    case OutcomeStatus::Interrupted:
+        return QStringLiteral("interrupted");
+    }
+    return {};
+}
+
+namespace {
+
+// "10-23" for a field, "17" for one character; empty when the error has no place.
+QString positionsText(const BatchOutcome &o)
+{
+    if (o.errorFirst <= 0)
+        return {};
+    if (o.errorLast <= o.errorFirst)
+        return QString::number(o.errorFirst);
+    return QStringLiteral("%1-%2").arg(o.errorFirst).arg(o.errorLast);
+}
+
+QString amountCell(const SummaryCells &cells, std::size_t amount)
+{
+    if (amount >= cells.amounts.size())
+        return {};
+    const std::string_view text = cells.amounts[amount];
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+const std::vector<SummaryColumn> &summaryColumns()
+{
+    static const std::vector<SummaryColumn> table = [] {
+        std::vector<SummaryColumn> list {
+            { QStringLiteral("file"), CellKind::Text,
+                [](const SummaryCells &c, std::size_t) { return c.row.fileName; } },
+            { QStringLiteral("status"), CellKind::Text,
+                [](const SummaryCells &c, std::size_t) {
+                    return statusText(c.row.outcome.status);
+                } },
+            { QStringLiteral("municipality"), CellKind::Text,
+                [](const SummaryCells &c, std::size_t) { return c.row.outcome.municipality; } },
+            { QStringLiteral("year"), CellKind::Text,
+                [](const SummaryCells &c, std::size_t) { return c.row.outcome.year; } },
+        };
+        const std::vector<QString> &amounts = summaryAmountColumns();
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            list.push_back({ amounts[i], CellKind::Amount, amountCell, i });
+        list.insert(list.end(),
+            {
+                { QStringLiteral("verdict"), CellKind::Text,
+                    [](const SummaryCells &c, std::size_t) { return c.row.outcome.verdict; } },
+                { QStringLiteral("output"), CellKind::Text,
+                    [](const SummaryCells &c, std::size_t) {
+                        return c.row.outcome.written() ? c.row.outputName : QString();
+                    } },
+                { QStringLiteral("error"), CellKind::Text,
+                    [](const SummaryCells &c, std::size_t) { return c.row.outcome.error; } },
+                { QStringLiteral("line"), CellKind::Count,
+                    [](const SummaryCells &c, std::size_t) {
+                        const int line = c.row.outcome.errorLine;
+                        return line > 0 ? QString::number(line) : QString();
+                    } },
+                { QStringLiteral("positions"), CellKind::Text,
+                    [](const SummaryCells &c, std::size_t) {
+                        return positionsText(c.row.outcome);
+                    } },
+            });
+        return list;
+    }();
+    return table;
+}
+
+} // namespace monit12

@@ -1,0 +1,51 @@
+// The columns of the batch's summaries, one table for summary.csv and summary.json alike: each
+// column's name, how its cells are written, and how a row gives its cell.
+#pragma once
+
+#include "app/batch/batch_outcome.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace monit12 {
+
+struct SummaryRow
+{
+    QString fileName; // below the input folder, as batch_inputs.h shows it
+    QString outputName; // below the output folder; given only when written
+    BatchOutcome outcome;
+};
+
+// "written", "error", "not attempted", "interrupted".
+QString statusText(OutcomeStatus status);
+
+enum class CellKind {
+    Text, // any text; a CSV cell that a spreadsheet would take for a formula is neutralised
+    Amount, // an amount's decimal text: a JSON number, null when empty
+    Count, // a whole number: the same
+};
+
+// One row as the columns read it: the amounts cut out once.
+struct SummaryCells
+{
+    const SummaryRow &row;
+    std::vector<std::string_view> amounts;
+};
+
+struct SummaryColumn
+{
+    QString name;
+    CellKind kind;
+    // The row's cell; `amount` is the column's own `amount`, which amount an amount column shows.
+    QString (*cell)(const SummaryCells &cells, std::size_t amount);
+    std::size_t amount = 0;
+};
+
+// In the summaries' order: file, status, municipality, year, the amounts of
+// summary_amounts.h, verdict, output, error, line, positions.
+const std::vector<SummaryColumn> &summaryColumns();
+
+} // namespace monit12
