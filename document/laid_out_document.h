@@ -57,7 +57,7 @@ struct TextLine
     std::vector<double> advances;
     std::string label; // the name of the label it comes from
     TextRole role = TextRole::Text;
-    TablePlace table; // its label's place in the sheet's table
+    TablePlace table {}; // its label's place in the sheet's table
     bool operator==(const TextLine &) const = default;
 };
 
