@@ -46,7 +46,7 @@ struct TextLabel
     Rgb color = kWhite;
     bool autoStretch = false;
     TextRole role = TextRole::Text;
-    TablePlace table; // as the design's rows say
+    TablePlace table {}; // as the design's rows say
     // The caption broken into lines by the layout; kept current by the layout whenever
     // the caption changes, so that drawing never measures text.
     QStringList lines;
