@@ -7,6 +7,7 @@
 #include "document/font_style.h"
 #include "document/rgb.h"
 #include "document/sheet_units.h"
+#include "document/table_place.h"
 #include "document/text_role.h"
 
 #include <cstdint>
@@ -54,6 +55,7 @@ struct TextLine
     std::vector<double> advances;
     std::string label; // the name of the label it comes from
     TextRole role = TextRole::Text;
+    TablePlace table {}; // its label's place in the sheet's table
     bool operator==(const TextLine &) const = default;
 };
 

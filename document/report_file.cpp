@@ -120,6 +120,8 @@ public:
             f64(i < t.advances.size() ? t.advances[i] : 0.0);
         text(t.label);
         u8(std::uint8_t(t.role));
+        u16(std::uint16_t(t.table.row + 1));
+        u8(std::uint8_t(t.table.cell));
     }
     void operator()(const FrameBar &f)
     {
@@ -153,8 +155,9 @@ bool pairedSurrogates(std::u16string_view s)
 class Reader
 {
 public:
-    Reader(std::string_view bytes, const std::string &path)
+    Reader(std::string_view bytes, unsigned version, const std::string &path)
         : m_bytes(bytes)
+        , m_version(version)
         , m_path(path)
     {
     }
@@ -243,6 +246,17 @@ public:
         return b;
     }
 
+    // Written as the row plus one, 0 outside the table, where the cell is 0 too.
+    TablePlace tablePlace()
+    {
+        TablePlace place;
+        place.row = int(u16()) - 1;
+        place.cell = u8();
+        if (place.cell >= kTableCells || (!place.inTable() && place.cell != 0))
+            corrupted();
+        return place;
+    }
+
     SheetElement element()
     {
         switch (ElementKind(u8())) {
@@ -277,6 +291,8 @@ public:
                 a = within(-kMaxCoordinate, kMaxCoordinate);
             t.label = text(kMaxLabelLength);
             t.role = enumeration<TextRole>(kTextRoleCount);
+            if (m_version >= 3)
+                t.table = tablePlace();
             return t;
         }
         case ElementKind::FrameBar: {
@@ -317,6 +333,7 @@ public:
 
 private:
     std::string_view m_bytes;
+    unsigned m_version;
     const std::string &m_path;
 };
 
@@ -370,7 +387,7 @@ LaidOutDocument decodeReportFile(std::string_view bytes, const std::string &path
     const std::size_t checksumAt = bytes.size() - kChecksumSize;
     if (crc32(bytes.substr(0, checksumAt)) != big_endian::u32(bytes, checksumAt))
         fail(kCorrupted, path);
-    return Reader(bytes.substr(kHeaderSize, bodyLength), path).document();
+    return Reader(bytes.substr(kHeaderSize, bodyLength), version, path).document();
 }
 
 void throwReportFileError(const char *format, const std::string &path, const std::string &reason)

@@ -4,14 +4,16 @@
 //
 // Layout, big-endian (as in the first version, so that its version field reads as 1):
 //   8 bytes  magic "\x89QRP\r\n\x1a\n" (a text-mode copy or a foreign file fails here)
-//   u16      format version (2; version 1 held Qt picture recordings and is refused)
+//   u16      format version (3; version 2 had no table places, and its text lines are read as
+//            outside the table; version 1 held Qt picture recordings and is refused)
 //   u16      0
 //   u32      length of the body
 //   body     f64 paper width, f64 paper height (hundredths of a mm); u8 complete; text error;
 //            u32 sheet count; per sheet u32 element count, then the elements, each a u8 kind:
 //            1 rectangle: box, u32 fill 0xRRGGBB, u8 kind (0 band, 1 label background, 2 shape)
 //            2 text line: f64 size (pt), u8 bold, f64 x, f64 baseline, u32 length, the UTF-16
-//                         code units, one f64 advance per code unit, text label, u8 role
+//                         code units, one f64 advance per code unit, text label, u8 role,
+//                         u16 table row + 1 (0 outside the table), u8 table cell (0 there)
 //            3 frame bar: box, u8 side (0 top, 1 bottom, 2 left, 3 right), f64 thickness
 //            (box: f64 left, top, width, height; text: u32 length, UTF-8 bytes)
 //   u32      CRC-32 of everything before it
@@ -35,7 +37,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr int kReportFileFormatVersion = 2;
+inline constexpr int kReportFileFormatVersion = 3;
 
 // Limits of what the program writes, with room to spare: the statement has 2 sheets of about
 // 600 elements, and its longest text (an amount of 4,934 digits) has about 6,600 characters;

@@ -1,8 +1,7 @@
 // What a sheet says, in the order a reader takes it: headings, paragraphs, and the table of
-// revenue or expenditure lines with a row per line (code, description, basis, amount). The
-// layout knows each text line's role but not its row; rows are found from where the lines
-// stand: a code, its basis and its amount share a baseline within a couple of millimetres, and
-// a description of several lines is centred on its row.
+// revenue or expenditure lines with a row per line (code, description, basis, amount). Each text
+// line carries its row and cell as its design gives them, so moving a label on the sheet never
+// changes the table; a line outside the table is a heading or a paragraph by its role.
 #pragma once
 
 #include "document/laid_out_document.h"

@@ -78,6 +78,7 @@ void layOutLabel(
             advance = toUnits(advance);
         text.label = name;
         text.role = label.role;
+        text.table = label.table;
         sheet.elements.emplace_back(std::move(text));
     }
 }

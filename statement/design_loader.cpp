@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -46,6 +47,7 @@ public:
             throw DesignError(QStringLiteral("%1: empty design").arg(m_source).toStdString());
         if (m_design.report.bands.empty())
             throw DesignError(QStringLiteral("%1: no band").arg(m_source).toStdString());
+        placeTableLabels();
         return std::move(m_design);
     }
 
@@ -97,6 +99,8 @@ private:
             readOptions(words);
         else if (keyword == QLatin1String("band"))
             readBand(words);
+        else if (keyword == QLatin1String("row"))
+            readTableRow(line);
         else
             fail(QStringLiteral("unknown keyword '%1'").arg(keyword));
     }
@@ -337,8 +341,70 @@ private:
         fail(QStringLiteral("unknown fill '%1'").arg(cell));
     }
 
+    // 'row CODE | DESCRIPTION | BASIS | AMOUNT': the labels of the next row of the sheet's table,
+    // a cell's labels in reading order, '-' for an empty cell. The names are checked at the end,
+    // when every label of the design is known.
+    void readTableRow(const QString &line)
+    {
+        static const QRegularExpression blanks("\\s+");
+        const QStringList cells = line.mid(3).split(QLatin1Char('|'));
+        if (cells.size() != kTableCells)
+            fail(QStringLiteral("a row reads 'row CODE | DESCRIPTION | BASIS | AMOUNT', "
+                                "each cell its labels or '-'"));
+        bool named = false;
+        for (int cell = 0; cell < kTableCells; ++cell) {
+            const QStringList names = cells[cell].split(blanks, Qt::SkipEmptyParts);
+            if (names.isEmpty())
+                fail(QStringLiteral("empty cell %1: a cell with no label is written '-'")
+                         .arg(cell + 1));
+            if (names == QStringList { QStringLiteral("-") })
+                continue;
+            for (const QString &name : names) {
+                if (!isName(name))
+                    fail(QStringLiteral("bad name '%1'").arg(name));
+                const auto [it, added]
+                    = m_tablePlaces.emplace(name, PlacedName { { m_tableRows, cell }, m_line });
+                if (!added)
+                    fail(QStringLiteral("label '%1' already in the row on line %2")
+                             .arg(name)
+                             .arg(it->second.line));
+                named = true;
+            }
+        }
+        if (!named)
+            fail(QStringLiteral("a row with no label"));
+        ++m_tableRows;
+    }
+
+    // Every name in a row must be a label of the design: the first that is not fails on its row.
+    void placeTableLabels()
+    {
+        for (Band &band : m_design.report.bands)
+            for (Element &element : band.elements)
+                if (TextLabel *label = element.label())
+                    if (const auto it = m_tablePlaces.find(label->name);
+                        it != m_tablePlaces.end()) {
+                        label->table = it->second.place;
+                        m_tablePlaces.erase(it);
+                    }
+        if (m_tablePlaces.empty())
+            return;
+        const auto first = std::min_element(m_tablePlaces.begin(), m_tablePlaces.end(),
+            [](const auto &a, const auto &b) { return a.second.line < b.second.line; });
+        m_line = first->second.line;
+        fail(QStringLiteral("no label named '%1'").arg(first->first));
+    }
+
+    struct PlacedName
+    {
+        TablePlace place;
+        int line;
+    };
+
     QString m_source;
     int m_line = 0;
+    int m_tableRows = 0;
+    std::map<QString, PlacedName> m_tablePlaces;
     bool m_haveReport = false;
     QStringList m_seen;
     std::map<QString, int> m_nameLines;

@@ -5,6 +5,7 @@
 
 #include "document/font_style.h"
 #include "document/rgb.h"
+#include "document/table_place.h"
 #include "document/text_role.h"
 
 #include <QString>
@@ -45,6 +46,7 @@ struct TextLabel
     Rgb color = kWhite;
     bool autoStretch = false;
     TextRole role = TextRole::Text;
+    TablePlace table {}; // as the design's rows say
     // The caption broken into lines by the layout; kept current by the layout whenever
     // the caption changes, so that drawing never measures text.
     QStringList lines;

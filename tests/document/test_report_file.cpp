@@ -56,6 +56,8 @@ LaidOutDocument everyKindOfElement()
         TextLine { { 6, false }, 1060, 28000, u"", {}, "Footnote5", TextRole::Footnote });
     two.elements.push_back(TextLine { { 12, true }, 9000, 27000, u"Patto rispettato",
         std::vector<double>(16, 333.5), "QRPATTO", TextRole::Verdict });
+    two.elements.push_back(TextLine { { 8, false }, 17050, 5000, u"1.234,56",
+        std::vector<double>(8, 400), "s4", TextRole::Amount, { 300, AmountCell } });
     two.elements.push_back(FrameBar { { 1000, 1000, 18990, 27700 }, FrameSide::Bottom, 35.28 });
     two.elements.push_back(FrameBar { { 1000, 1000, 18990, 27700 }, FrameSide::Left, 35.28 });
     d.sheets = { one, two };
@@ -177,7 +179,7 @@ TEST(ReportFile, FilesTheProgramDidNotWriteAreRefusedWithTheirMessage)
         { "a data file", "MON120001    2218734512 COMUNE DI CANT\xd9", kForeign },
         { "a copy through a text-mode transfer", textMode, kForeign },
         { "the first format, with Qt recordings", firstVersion, kOlder },
-        { "format version 3", Body().oneSheet(0).file(3), kNewer },
+        { "format version 4", Body().oneSheet(0).file(4), kNewer },
     };
     for (const auto &row : rows) {
         try {
@@ -317,6 +319,45 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
     // The same builder makes files the loader takes: the rows fail for their one bad field.
     EXPECT_NO_THROW(decodeReportFile(Body().oneSheet(1).rectangle().file(), "buono.qrp"));
     EXPECT_NO_THROW(decodeReportFile(textLine(8, 1, 1, 8).file(), "buono.qrp"));
+}
+
+// Version 3 gives every text line its place in the sheet's table; a version 2 file still reads,
+// its lines outside the table, and a place the program would not write makes a file damaged.
+TEST(ReportFile, TablePlacesFromVersionThreeVersionTwoLinesOutsideTheTable)
+{
+    const auto amountLine = [] {
+        Body b;
+        b.oneSheet(1).u8(2).f64(8).u8(0).f64(17050).f64(5000).u32(1).u16(u'7').f64(400);
+        return b.text("E4").u8(std::uint8_t(TextRole::Amount));
+    };
+    const auto placeOf = [](const std::string &bytes) {
+        const LaidOutDocument d = decodeReportFile(bytes, "prova.qrp");
+        return std::get<TextLine>(d.sheets.at(0).elements.at(0)).table;
+    };
+    EXPECT_EQ(placeOf(amountLine().file(2)), TablePlace {});
+    EXPECT_EQ(placeOf(amountLine().u16(4).u8(AmountCell).file(3)), (TablePlace { 3, AmountCell }));
+    EXPECT_EQ(placeOf(amountLine().u16(0).u8(0).file(3)), TablePlace {});
+    EXPECT_EQ(placeOf(amountLine().u16(0xFFFF).u8(0).file(3)), (TablePlace { 0xFFFE, CodeCell }));
+
+    const struct
+    {
+        const char *name;
+        std::string bytes;
+    } rows[] = {
+        { "cell 4, after the last", amountLine().u16(1).u8(kTableCells).file(3) },
+        { "cell 255", amountLine().u16(1).u8(255).file(3) },
+        { "a cell outside the table", amountLine().u16(0).u8(DescriptionCell).file(3) },
+        { "no place", amountLine().file(3) },
+        { "a place in version 2", amountLine().u16(1).u8(0).file(2) },
+    };
+    for (const auto &row : rows) {
+        try {
+            decodeReportFile(row.bytes, "ostile.qrp");
+            ADD_FAILURE() << row.name << ": accepted";
+        } catch (const ReportFileError &error) {
+            EXPECT_EQ(error.what(), named(kDamaged, "ostile.qrp")) << row.name;
+        }
+    }
 }
 
 // A file larger than any statement's is not read into memory to the end.

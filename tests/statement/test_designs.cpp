@@ -554,6 +554,27 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     EXPECT_EQ(d.roomForLines, (std::map<QString, int> { { "C", 2 } }));
 }
 
+// Rows may come before or after their labels; a label in no row stands outside the table.
+TEST(DesignLoader, TableRowsGiveEachLabelItsRowAndCell)
+{
+    const QString text = QStringLiteral("report R\n"
+                                        "row - | D | - | A\n"
+                                        "band B title height 10 width 189.9 frame\n"
+                                        "| 1 | label | A | \"a\" | 1 | 2 | 3 | 4 | |\n"
+                                        "| 2 | label | C | \"c\" | 1 | 2 | 3 | 4 | |\n"
+                                        "| 3 | label | D | \"d\" | 1 | 2 | 3 | 4 | |\n"
+                                        "| 4 | label | M | \"m\" | 1 | 2 | 3 | 4 | |\n"
+                                        "| 5 | label | O | \"o\" | 1 | 2 | 3 | 4 | |\n"
+                                        "row  M C|-|-|-  \n");
+    const Report report = loadDesignText(text, "t.design");
+    std::map<QString, TablePlace> places;
+    for (const Element &element : report.bands.at(0).elements)
+        places[element.label()->name] = element.label()->table;
+    EXPECT_EQ(places,
+        (std::map<QString, TablePlace> { { "A", { 0, AmountCell } }, { "C", { 1, CodeCell } },
+            { "D", { 0, DescriptionCell } }, { "M", { 1, CodeCell } }, { "O", {} } }));
+}
+
 TEST(DesignLoader, RejectsMalformedDesignsNamingSourceAndLine)
 {
     const QString head = QStringLiteral("report R\nband B title height 10 width 189.9 frame\n");
@@ -657,6 +678,23 @@ TEST(DesignLoader, RejectsMalformedDesignsNamingSourceAndLine)
             "t.design:4: unknown fill 'red'" },
         { "shape without fill", withRow("| 2 | shape | S | | 1 | 2 | 3 | 4 | |"),
             "t.design:4: unknown fill ''" },
+        { "table row of three cells", withRow("row A | - | -"),
+            "t.design:4: a row reads 'row CODE | DESCRIPTION | BASIS | AMOUNT', each cell its "
+            "labels or '-'" },
+        { "empty table cell", withRow("row A |  | - | -"),
+            "t.design:4: empty cell 2: a cell with no label is written '-'" },
+        { "table row with no label", withRow("row - | - | - | -"),
+            "t.design:4: a row with no label" },
+        { "bad name in a table row", withRow("row A | - x | - | -"), "t.design:4: bad name '-'" },
+        { "label in two cells of a row", withRow("row A | A | - | -"),
+            "t.design:4: label 'A' already in the row on line 4" },
+        { "label in two rows", withRow("row A | - | - | -\nrow - | - | - | A"),
+            "t.design:5: label 'A' already in the row on line 4" },
+        { "unknown label in a row, the first by line",
+            withRow("row - | Z | - | -\nrow A | - | - | Y"), "t.design:4: no label named 'Z'" },
+        { "shape in a row",
+            withRow("| 2 | shape | S | | 1 | 2 | 3 | 4 | white |\nrow S | - | - | -"),
+            "t.design:5: no label named 'S'" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
