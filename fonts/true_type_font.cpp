@@ -186,12 +186,6 @@ std::span<const std::uint8_t> TrueTypeFont::glyphData(std::uint16_t glyph) const
         m_glyphOffsets[glyph], m_glyphOffsets[glyph + 1u] - m_glyphOffsets[glyph]);
 }
 
-bool TrueTypeFont::isComposite(std::uint16_t glyph) const
-{
-    const auto data = glyphData(glyph);
-    return !data.empty() && s16(data, 0) < 0;
-}
-
 std::vector<GlyphComponent> TrueTypeFont::components(std::uint16_t glyph) const
 {
     checkGlyph(glyph);

@@ -74,7 +74,6 @@ public:
 
     const FontHead &head() const { return m_head; }
     const FontHhea &hhea() const { return m_hhea; }
-    std::uint16_t numGlyphs() const { return m_numGlyphs; }
     // Glyphs past numberOfHMetrics share the last advance and have their own side bearing.
     // Throws std::out_of_range for a glyph the font does not have.
     HorizontalMetric horizontalMetric(std::uint16_t glyph) const;
@@ -82,7 +81,6 @@ public:
     std::uint16_t glyphForCodePoint(char32_t codePoint) const;
     // The glyph's outline bytes as stored in glyf; empty for a glyph without an outline (space).
     std::span<const std::uint8_t> glyphData(std::uint16_t glyph) const;
-    bool isComposite(std::uint16_t glyph) const;
     // The direct components of a composite glyph (empty for a simple one), in stored order.
     std::vector<GlyphComponent> components(std::uint16_t glyph) const;
 

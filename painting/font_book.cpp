@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QtEndian>
 
 namespace monit12 {
 
@@ -28,13 +27,6 @@ QRawFont loadFont(const QString &path)
     // One pixel per design unit and no hinting: advances come back in exact design units.
     font.setPixelSize(font.unitsPerEm());
     return font;
-}
-
-qint16 tableInt16(const QByteArray &table, int offset)
-{
-    if (table.size() < offset + 2)
-        return 0;
-    return qFromBigEndian<qint16>(table.constData() + offset);
 }
 
 } // namespace
@@ -108,28 +100,6 @@ std::vector<double> FontBook::characterAdvancesMm(const QString &text, const Fon
     for (const QChar c : text)
         advances.push_back(designAdvance(c, style.bold) * mmPerDesignUnit);
     return advances;
-}
-
-double FontBook::lineHeightPerEm() const
-{
-    const QByteArray hhea = m_regular.fontTable("hhea");
-    return double(tableInt16(hhea, 4) - tableInt16(hhea, 6)) / m_regular.unitsPerEm();
-}
-
-double FontBook::ascentPerEm() const
-{
-    return double(tableInt16(m_regular.fontTable("hhea"), 4)) / m_regular.unitsPerEm();
-}
-
-bool FontBook::drawsWithOwnFiles() const
-{
-    for (bool bold : { false, true }) {
-        const FontStyle style { 10, bold };
-        const QRawFont drawn = QRawFont::fromFont(drawingFont(style, style.sizePt));
-        if (drawn.fontTable("head") != raw(style).fontTable("head"))
-            return false;
-    }
-    return true;
 }
 
 } // namespace monit12

@@ -22,13 +22,6 @@ public:
     std::vector<double> characterAdvancesMm(
         const QString &text, const FontStyle &font) const override;
 
-    // (ascent + descent) / em and ascent / em, read from the regular file's hhea table.
-    double lineHeightPerEm() const;
-    double ascentPerEm() const;
-
-    // True when the fonts Qt draws with are the files loaded here, not another installed version.
-    bool drawsWithOwnFiles() const;
-
 private:
     const QRawFont &raw(const FontStyle &style) const { return style.bold ? m_bold : m_regular; }
     // One character's advance in design units, looked up in the font file once: laying out and

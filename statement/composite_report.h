@@ -30,20 +30,16 @@ public:
     // Ends the current sheet and begins the next for the member; does nothing outside a pass.
     void newPage(Report &member);
 
-    bool isGenerating() const { return m_sink != nullptr; }
-    // Sheets begun so far in the current or last pass.
-    int pageCount() const { return m_pageCount; }
-    // Where the next band begins, in tenths of a millimetre from the paper's top edge.
-    int printPosition() const { return m_printPosition; }
-
 private:
     void placeBand(Report &member, Band &band);
     void endSheet(const Report &member);
 
     AddReportsHandler m_addReports;
     std::vector<Report *> m_reports;
-    SheetSink *m_sink = nullptr;
+    SheetSink *m_sink = nullptr; // set during a pass only
+    // Sheets begun so far in the pass.
     int m_pageCount = 0;
+    // Where the next band begins, in tenths of a millimetre from the paper's top edge.
     int m_printPosition = 0;
 };
 

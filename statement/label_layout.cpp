@@ -55,6 +55,8 @@ void wrapPart(
 
 } // namespace
 
+namespace detail {
+
 QStringList breakCaption(const TextLabel &label, const TextMetrics &metrics)
 {
     QString text = label.caption;
@@ -96,11 +98,13 @@ void layoutLabel(TextLabel &label, double bandWidthMm, const TextMetrics &metric
     label.lines = breakCaption(label, metrics);
 }
 
+} // namespace detail
+
 void setCaption(
     TextLabel &label, const QString &caption, double bandWidthMm, const TextMetrics &metrics)
 {
     label.caption = caption;
-    layoutLabel(label, bandWidthMm, metrics);
+    detail::layoutLabel(label, bandWidthMm, metrics);
 }
 
 void layoutReport(Report &report, const TextMetrics &metrics)
@@ -108,7 +112,7 @@ void layoutReport(Report &report, const TextMetrics &metrics)
     for (Band &band : report.bands)
         for (Element &element : band.elements)
             if (TextLabel *label = element.label())
-                layoutLabel(*label, band.width, metrics);
+                detail::layoutLabel(*label, band.width, metrics);
 }
 
 } // namespace monit12

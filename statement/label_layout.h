@@ -9,6 +9,9 @@
 
 namespace monit12 {
 
+// The steps of laying a label out, apart from the calls the program makes.
+namespace detail {
+
 // The caption's lines: line feeds dropped, a line ended at every carriage return, and in a
 // fixed box with word wrap the words filled into lines no wider than the box.
 QStringList breakCaption(const TextLabel &label, const TextMetrics &metrics);
@@ -21,6 +24,8 @@ void centreOnBand(TextLabel &label, double bandWidthMm);
 
 // Fills label.lines and gives the box its final size and place, as the label's switches say.
 void layoutLabel(TextLabel &label, double bandWidthMm, const TextMetrics &metrics);
+
+} // namespace detail
 
 // Replaces the caption and lays the label out again.
 void setCaption(

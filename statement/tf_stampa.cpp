@@ -77,10 +77,4 @@ void TFStampa::setCaption(const QString &labelName, const QString &text)
     monit12::setCaption(*found.label, text, found.band->width, m_metrics);
 }
 
-const TextLabel *TFStampa::label(const QString &labelName) const
-{
-    auto &self = const_cast<TFStampa &>(*this);
-    return lookUp(self.QuickRep1, self.QuickRep2, labelName).label;
-}
-
 } // namespace monit12

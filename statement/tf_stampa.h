@@ -39,7 +39,6 @@ public:
     CompositeReport QRCompositeReport1;
 
     void setCaption(const QString &labelName, const QString &text) override;
-    const TextLabel *label(const QString &labelName) const;
 
     const MonitoringData &data() const { return m_data; }
     // The texts written into the value labels, and how far the reading got.

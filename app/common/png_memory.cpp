@@ -18,14 +18,14 @@ QString inMiB(std::uint64_t bytes)
     return QStringLiteral("%1 MiB").arg((bytes + kMiB - 1) / kMiB);
 }
 
-} // namespace
-
 std::uint64_t pngProcessBytes(int dpi)
 {
     const auto width = std::uint64_t(std::ceil(210 / 25.4 * dpi));
     const auto height = std::uint64_t(std::ceil(297 / 25.4 * dpi));
     return 4 * width * height + kProgramAllowance;
 }
+
+} // namespace
 
 std::uint64_t machineMemoryBytes()
 {

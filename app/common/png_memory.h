@@ -6,14 +6,12 @@
 
 namespace monit12 {
 
-// One process writing the sheets at `dpi`: the sheet being drawn, an A4 image of 32 bits per
-// pixel, plus what the program takes anyway (measured: about 25 MiB; 48 MiB allowed).
-std::uint64_t pngProcessBytes(int dpi);
-
 // The machine's physical memory.
 std::uint64_t machineMemoryBytes();
 
 // Throws UsageError, saying why, when `jobs` processes at `dpi` need more than `memory` bytes.
+// One process takes the sheet being drawn, an A4 image of 32 bits per pixel, plus what the
+// program takes anyway (measured: about 25 MiB; 48 MiB allowed).
 void checkPngMemory(int jobs, int dpi, std::uint64_t memory);
 
 // The number of PNG processes a batch starts when --jobs is not given: one per core (`cores`),

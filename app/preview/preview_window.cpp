@@ -1,6 +1,7 @@
 #include "app/preview/preview_window.h"
 
 #include "app/common/message_texts.h"
+#include "app/common/run_error.h"
 #include "app/dialogs/message_boxes.h"
 #include "app/preview/pdf_export.h"
 #include "app/preview/preview_folders.h"
@@ -41,6 +42,16 @@ QLabel *statusLabel(QWidget *parent, const char *name)
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     return label;
+}
+
+// The file the user chose to write, given `suffix` when typed without one; empty when cancelled.
+QString askSavePath(QWidget *parent, const QString &caption, const QString &proposal,
+    const QString &filter, const char *suffix)
+{
+    QString path = QFileDialog::getSaveFileName(parent, caption, proposal, filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".%1").arg(QLatin1String(suffix));
+    return path;
 }
 
 } // namespace
@@ -296,78 +307,65 @@ void PreviewWindow::printerSetup()
 
 void PreviewWindow::exportPdf()
 {
-    if (!m_complete || !confirmIfIncomplete(QStringLiteral("Esporta comunque")))
-        return;
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Esporta il prospetto in PDF"), m_pdfPath, kPdfFilter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    exportPdfTo(path);
+    try {
+        if (!m_complete || !confirmIfIncomplete(QStringLiteral("Esporta comunque")))
+            return;
+        const QString path = askSavePath(
+            this, QStringLiteral("Esporta il prospetto in PDF"), m_pdfPath, kPdfFilter, "pdf");
+        if (!path.isEmpty())
+            exportPdfTo(path);
+    } catch (const std::exception &error) {
+        showErrorBox(this, userText(error));
+    }
 }
 
-bool PreviewWindow::exportPdfTo(const QString &path)
+void PreviewWindow::exportPdfTo(const QString &path)
 {
-    try {
-        // The one place the preview writes PDF files.
-        writeStatementPdf(m_document, m_pdfTitle, path);
-    } catch (const ExportError &error) {
-        showErrorBox(this, QString::fromUtf8(error.what()));
-        return false;
-    }
+    // The one place the preview writes PDF files.
+    writeStatementPdf(m_document, m_pdfTitle, path);
     // Proposed again for the next export of this run.
     m_pdfPath = path;
     m_outcome->setText(
         QStringLiteral("Prospetto esportato in %1.").arg(QDir::toNativeSeparators(path)));
-    return true;
 }
 
-bool PreviewWindow::saveToFile(const QString &path)
+void PreviewWindow::saveToFile(const QString &path)
 {
-    try {
-        writeReportFile(m_document, QFile::encodeName(path).toStdString());
-        return true;
-    } catch (const ReportFileError &error) {
-        showErrorBox(this, QString::fromUtf8(error.what()));
-        return false;
-    }
+    writeReportFile(m_document, QFile::encodeName(path).toStdString());
 }
 
-bool PreviewWindow::loadFromFile(const QString &path)
+void PreviewWindow::loadFromFile(const QString &path)
 {
-    try {
-        LaidOutDocument loaded = readReportFile(QFile::encodeName(path).toStdString());
-        m_document = std::move(loaded);
-        m_loaded = true;
-        m_pdfTitle = QStringLiteral("MONIT/12");
-        showDocument();
-        showCompleteness();
-        goToSheet(1);
-        return true;
-    } catch (const ReportFileError &error) {
-        showErrorBox(this, QString::fromUtf8(error.what()));
-        return false;
-    }
+    m_document = readReportFile(QFile::encodeName(path).toStdString());
+    m_loaded = true;
+    m_pdfTitle = QStringLiteral("MONIT/12");
+    showDocument();
+    showCompleteness();
+    goToSheet(1);
 }
 
 void PreviewWindow::saveAs()
 {
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Salva il documento"), documentsFolder(), kReportFilter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".qrp");
-    saveToFile(path);
+    try {
+        const QString path = askSavePath(
+            this, QStringLiteral("Salva il documento"), documentsFolder(), kReportFilter, "qrp");
+        if (!path.isEmpty())
+            saveToFile(path);
+    } catch (const std::exception &error) {
+        showErrorBox(this, userText(error));
+    }
 }
 
 void PreviewWindow::loadFrom()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Apri un file di report"), documentsFolder(), kReportFilter);
-    if (!path.isEmpty())
-        loadFromFile(path);
+    try {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Apri un file di report"), documentsFolder(), kReportFilter);
+        if (!path.isEmpty())
+            loadFromFile(path);
+    } catch (const std::exception &error) {
+        showErrorBox(this, userText(error));
+    }
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

@@ -33,9 +33,7 @@ public:
     void addSheet(const LaidOutSheet &sheet);
     // The document is complete: print and load become available and closing is allowed.
     void setComplete(LaidOutDocument document);
-    bool isComplete() const { return m_complete; }
 
-    const LaidOutDocument &document() const { return m_document; }
     int sheetCount() const { return int(m_document.sheets.size()); }
     int currentSheet() const;
     // A number outside 1 to the sheet count shows sheet 1.
@@ -49,14 +47,6 @@ public:
     // The PDF export's proposal: "<municipality> <year>.pdf" beside the data file.
     void setProposedPdfPath(const QString &path) { m_pdfPath = path; }
     void setPdfTitle(const QString &title) { m_pdfTitle = title; }
-    // Writes the shown statement as PDF without asking; reports failures in an error box.
-    bool exportPdfTo(const QString &path);
-    // Both report failures in a message box; false when nothing was saved or loaded.
-    bool saveToFile(const QString &path);
-    bool loadFromFile(const QString &path);
-
-    QPrintPreviewWidget *previewWidget() const { return m_view; }
-    const PreviewActions &actions() const { return m_actions; }
 
 signals:
     // The window was closed: the preview is over.
@@ -73,9 +63,14 @@ private:
     void paintSheets(QPrinter *printer);
     void showDocument();
     void updateState();
+    // The save, load and export commands; each reports its failure in an error box.
     void saveAs();
     void loadFrom();
     void exportPdf();
+    // Throw the error that the command reports, the shown statement left as it was.
+    void exportPdfTo(const QString &path);
+    void saveToFile(const QString &path);
+    void loadFromFile(const QString &path);
     bool confirmIfIncomplete(const QString &goOn);
     void showCompleteness();
     void showPrintRange();

@@ -1,14 +1,20 @@
 #include "preview_test_support.h"
 
+#include "app/preview/preview_window.h"
 #include "data/regional_settings.h"
+#include "document/report_file.h"
 #include "painting/sheet_image.h"
 #include "statement/statement_document.h"
 #include "tests/support/data_file_builder.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +27,19 @@ namespace {
 
 test::PrivateCupsScheduler *g_scheduler = nullptr;
 QString g_schedulerProblem = QStringLiteral("no print scheduler was started");
+
+// Clicks the button of that text, or the default button when `button` is empty.
+void answerBox(QMessageBox *box, const QString &button)
+{
+    QAbstractButton *answer = box->defaultButton();
+    for (QAbstractButton *candidate : box->buttons())
+        if (!button.isEmpty() && candidate->text() == button)
+            answer = candidate;
+    if (answer)
+        answer->click();
+    else
+        box->reject();
+}
 
 } // namespace
 
@@ -99,18 +118,94 @@ AnsweredBox answerNextMessageBox(const std::function<void()> &action, const QStr
             return;
         poll.stop();
         seen = { box->windowTitle(), box->text() };
-        QAbstractButton *answer = box->defaultButton();
-        for (QAbstractButton *candidate : box->buttons())
-            if (!button.isEmpty() && candidate->text() == button)
-                answer = candidate;
-        if (answer)
-            answer->click();
-        else
-            box->reject();
+        answerBox(box, button);
     });
     poll.start(10);
     action();
     return seen;
+}
+
+DialogHand::DialogHand(const QString &button, const QString &file)
+{
+    QObject::connect(&poll, &QTimer::timeout, [this, button, file] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes << box->text();
+            titles << box->windowTitle();
+            answerBox(box, button);
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            proposed = dialog->selectedFiles().value(0);
+            // What the user types into the name field wins over any proposal.
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(file);
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    poll.start(10);
+}
+
+PreviewActions previewActions(const PreviewWindow &window)
+{
+    const auto action = [&](const char *name) {
+        auto *found = window.findChild<QAction *>(QLatin1String(name));
+        if (!found)
+            ADD_FAILURE() << "no action " << name;
+        return found;
+    };
+    PreviewActions a;
+    a.zoomToFit = action("zoomToFit");
+    a.zoomToWidth = action("zoomToWidth");
+    a.actualSize = action("actualSize");
+    a.zoomIn = action("zoomIn");
+    a.zoomOut = action("zoomOut");
+    a.firstSheet = action("firstSheet");
+    a.previousSheet = action("previousSheet");
+    a.nextSheet = action("nextSheet");
+    a.lastSheet = action("lastSheet");
+    a.goToSheet = action("goToSheet");
+    a.printerSetup = action("printerSetup");
+    a.print = action("print");
+    a.save = action("save");
+    a.exportPdf = action("exportPdf");
+    a.load = action("load");
+    a.close = action("close");
+    return a;
+}
+
+QPrintPreviewWidget *previewView(const PreviewWindow &window)
+{
+    return window.findChild<QPrintPreviewWidget *>();
+}
+
+std::unique_ptr<DialogHand> runFileCommand(QAction *command, const QString &file)
+{
+    auto hand = std::make_unique<DialogHand>(QString(), file);
+    command->trigger();
+    hand->poll.stop();
+    return hand;
+}
+
+QStringList saveThroughCommand(const PreviewWindow &window, const QString &file)
+{
+    return runFileCommand(previewActions(window).save, file)->boxes;
+}
+
+QStringList loadThroughCommand(const PreviewWindow &window, const QString &file)
+{
+    return runFileCommand(previewActions(window).load, file)->boxes;
+}
+
+LaidOutDocument shownDocument(const PreviewWindow &window)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mostrato.qrp"));
+    const QStringList boxes = saveThroughCommand(window, path);
+    if (!boxes.isEmpty())
+        ADD_FAILURE() << "saving the shown statement: " << boxes.join(u'\n').toStdString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "the shown statement was not saved";
+    return decodeReportFile(file.readAll().toStdString(), path.toStdString());
 }
 
 QByteArray toolOutput(const QString &program, const QStringList &arguments)

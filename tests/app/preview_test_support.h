@@ -7,18 +7,27 @@
 #include "statement/tf_stampa.h"
 #include "tests/support/qstring_printer.h"
 
+#include "app/preview/preview_actions.h"
+
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+
+class QAction;
+class QPrintPreviewWidget;
 
 namespace monit12 {
 
 namespace test {
 class PrivateCupsScheduler;
 }
+
+class PreviewWindow;
 
 const FontBook &previewFonts();
 
@@ -61,6 +70,33 @@ struct AnsweredBox
     QString text;
 };
 AnsweredBox answerNextMessageBox(const std::function<void()> &action, const QString &button = {});
+
+// Answers every message box with the button of text `button` (its default button when empty),
+// noting its text, and accepts every file dialog with `file`, noting its proposal; stops when
+// destroyed.
+struct DialogHand
+{
+    QStringList boxes;
+    QStringList titles;
+    QString proposed;
+    QTimer poll;
+
+    DialogHand(const QString &button, const QString &file);
+};
+
+// The window's commands and its sheet view, found as the user's input finds them: by name.
+PreviewActions previewActions(const PreviewWindow &window);
+QPrintPreviewWidget *previewView(const PreviewWindow &window);
+
+// Triggers the command, choosing `file` in its file dialog; returns the hand that answered its
+// message boxes with their default button.
+std::unique_ptr<DialogHand> runFileCommand(QAction *command, const QString &file);
+// The save and load commands choosing `file`: the texts of the message boxes they showed.
+QStringList saveThroughCommand(const PreviewWindow &window, const QString &file);
+QStringList loadThroughCommand(const PreviewWindow &window, const QString &file);
+
+// The statement the window shows, as its save command writes it.
+LaidOutDocument shownDocument(const PreviewWindow &window);
 
 // Runs a command-line tool and returns its standard output.
 QByteArray toolOutput(const QString &program, const QStringList &arguments);

@@ -1,4 +1,4 @@
-// Loads a report file into the preview window, as "Apri" does, lets the window show it, and
+// Loads a report file into the preview window through "Apri", lets the window show it, and
 // prints the process's peak resident memory in KiB: what loading and showing that file costs.
 // Exit status 0 when the file was shown, 3 when it was refused.
 #include "app/preview/preview_window.h"
@@ -6,8 +6,6 @@
 #include "tests/app/preview_test_support.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -22,13 +20,11 @@ int main(int argc, char *argv[])
     monit12::FilledStatement statement;
     monit12::PreviewWindow window(statement.composite(), monit12::previewFonts());
     window.show();
+    // "Apri" is offered once the statement is shown.
+    window.setComplete(monit12::layOutSheets(statement.composite()));
     // A refused file's message box is answered at once.
-    QTimer::singleShot(0, [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w))
-                box->accept();
-    });
-    const bool shown = window.loadFromFile(QString::fromLocal8Bit(argv[1]));
+    const bool shown
+        = monit12::loadThroughCommand(window, QString::fromLocal8Bit(argv[1])).isEmpty();
     // Lets the view lay out and paint the pages it holds.
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();

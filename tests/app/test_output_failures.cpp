@@ -4,6 +4,7 @@
 // file size limit on the child (RLIMIT_FSIZE, with SIGXFSZ ignored so that a write returns
 // EFBIG instead of killing the program); the full disk itself is full_disk_test.sh's.
 #include "app/common/png_memory.h"
+#include "app/common/run_error.h"
 
 #include "tests/data/table_rows.h"
 
@@ -198,8 +199,11 @@ TEST(StoppedRun, LeavesNoTemporaryFileAndNoEmptyFolder)
 TEST(PngMemory, ABatchTheMachineCannotHoldIsAUsageError)
 {
     constexpr int kJobs = 256;
-    if (kJobs * monit12::pngProcessBytes(1200) <= monit12::machineMemoryBytes())
+    try {
+        monit12::checkPngMemory(kJobs, 1200, monit12::machineMemoryBytes());
         GTEST_SKIP() << "this machine has memory for 256 processes at 1200 dpi";
+    } catch (const monit12::UsageError &) {
+    }
     Workspace ws;
     const ProcessResult run = ws.run({ "--batch", "in", "--out", "out", "--png", "--dpi", "1200",
         "--jobs", QString::number(kJobs) });

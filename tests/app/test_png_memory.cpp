@@ -17,16 +17,32 @@ using test::PrintTo;
 constexpr std::uint64_t kMiB = 1 << 20;
 constexpr std::uint64_t kGiB = kMiB << 10;
 
+// The least memory that holds one process at `dpi`, as the check finds it.
+std::uint64_t oneProcessBytes(int dpi)
+{
+    std::uint64_t refused = 1, held = kGiB << 10;
+    while (held - refused > 1) {
+        const std::uint64_t middle = refused + (held - refused) / 2;
+        try {
+            checkPngMemory(1, dpi, middle);
+            held = middle;
+        } catch (const UsageError &) {
+            refused = middle;
+        }
+    }
+    return held;
+}
+
 // Measured on the sample (peak resident memory of --png, /usr/bin/time): 35 MiB at 150 dpi,
 // 61 at 300, 163 at 600, 569 at 1200; an A4 image at 1200 dpi is 9922 x 14032 pixels.
 TEST(PngMemory, OneProcessIsItsSheetImagePlusAFixedAllowance)
 {
-    EXPECT_EQ(pngProcessBytes(1200), 4ull * 9922 * 14032 + 48 * kMiB);
-    EXPECT_EQ(pngProcessBytes(150), 4ull * 1241 * 1754 + 48 * kMiB);
+    EXPECT_EQ(oneProcessBytes(1200), 4ull * 9922 * 14032 + 48 * kMiB);
+    EXPECT_EQ(oneProcessBytes(150), 4ull * 1241 * 1754 + 48 * kMiB);
     for (const auto &[dpi, measuredMiB] :
         { std::pair { 150, 35 }, { 300, 61 }, { 600, 163 }, { 1200, 569 } }) {
-        EXPECT_GT(pngProcessBytes(dpi), measuredMiB * kMiB) << dpi;
-        EXPECT_LT(pngProcessBytes(dpi), (measuredMiB + 48) * kMiB) << dpi;
+        EXPECT_GT(oneProcessBytes(dpi), measuredMiB * kMiB) << dpi;
+        EXPECT_LT(oneProcessBytes(dpi), (measuredMiB + 48) * kMiB) << dpi;
     }
 }
 

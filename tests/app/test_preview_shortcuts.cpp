@@ -62,11 +62,11 @@ TEST_P(PreviewShortcut, TriggersItsCommandOnly)
     window.setComplete(layOutSheets(statement.composite()));
     window.goToSheet(row.startSheet);
     // A zoom that no zoom command gives, so that each of them shows.
-    window.previewWidget()->setZoomFactor(0.5);
+    previewView(window)->setZoomFactor(0.5);
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    const PreviewActions &actions = window.actions();
+    const PreviewActions actions = previewActions(window);
     QAction *expected = actions.*row.action;
     if (!row.effect)
         QObject::disconnect(expected, &QAction::triggered, &window, nullptr);
@@ -75,7 +75,7 @@ TEST_P(PreviewShortcut, TriggersItsCommandOnly)
         spies.push_back(std::make_unique<QSignalSpy>(actions.*member, &QAction::triggered));
     int closed = 0;
     QObject::connect(&window, &PreviewWindow::closed, [&] { ++closed; });
-    const Before before { window.currentSheet(), window.previewWidget()->zoomFactor() };
+    const Before before { window.currentSheet(), previewView(window)->zoomFactor() };
 
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
     QTest::keyClick(target, row.key.key(), row.key.keyboardModifiers());
@@ -92,7 +92,7 @@ TEST_P(PreviewShortcut, TriggersItsCommandOnly)
 
 void zoomMode(PreviewWindow &window, QPrintPreviewWidget::ZoomMode mode)
 {
-    EXPECT_EQ(window.previewWidget()->zoomMode(), mode);
+    EXPECT_EQ(previewView(window)->zoomMode(), mode);
 }
 
 auto showsSheet(int sheet)
@@ -108,15 +108,15 @@ const ShortcutRow kShortcutRows[] = {
         [](PreviewWindow &w, const Before &) { zoomMode(w, QPrintPreviewWidget::FitToWidth); } },
     { "ActualSizeCtrl0", Qt::CTRL | Qt::Key_0, &PreviewActions::actualSize, 1,
         [](PreviewWindow &w, const Before &) {
-            EXPECT_DOUBLE_EQ(w.previewWidget()->zoomFactor(), 1.0);
+            EXPECT_DOUBLE_EQ(previewView(w)->zoomFactor(), 1.0);
         } },
     { "ZoomInPlus", QKeyCombination(Qt::Key_Plus), &PreviewActions::zoomIn, 1,
         [](PreviewWindow &w, const Before &b) {
-            EXPECT_GT(w.previewWidget()->zoomFactor(), b.zoomFactor);
+            EXPECT_GT(previewView(w)->zoomFactor(), b.zoomFactor);
         } },
     { "ZoomOutMinus", QKeyCombination(Qt::Key_Minus), &PreviewActions::zoomOut, 1,
         [](PreviewWindow &w, const Before &b) {
-            EXPECT_LT(w.previewWidget()->zoomFactor(), b.zoomFactor);
+            EXPECT_LT(previewView(w)->zoomFactor(), b.zoomFactor);
         } },
     { "FirstSheetHome", QKeyCombination(Qt::Key_Home), &PreviewActions::firstSheet, 2,
         showsSheet(1) },

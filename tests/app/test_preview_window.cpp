@@ -104,35 +104,6 @@ LaidOutDocument incompleteDocument(CompositeReport &composite)
     return document;
 }
 
-// Answers every message box with `button`, noting its text, and accepts every file dialog with
-// `file`, noting its proposal; stops when destroyed.
-struct DialogHand
-{
-    QStringList boxes;
-    QString proposed;
-    QTimer poll;
-
-    DialogHand(const QString &button, const QString &file)
-    {
-        QObject::connect(&poll, &QTimer::timeout, [this, button, file] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                for (QAbstractButton *candidate : box->buttons())
-                    if (candidate->text() == button)
-                        candidate->click();
-            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                proposed = dialog->selectedFiles().value(0);
-                // What the user types into the name field wins over any proposal.
-                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                    name->setText(file);
-                static_cast<QDialog *>(dialog)->accept();
-            }
-        });
-        poll.start(10);
-    }
-};
-
 } // namespace
 
 TEST(PreviewWindow, OpensMaximisedAtPageWidthWithItsCaption)
@@ -143,18 +114,18 @@ TEST(PreviewWindow, OpensMaximisedAtPageWidthWithItsCaption)
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
     // The platform may add a frame around it; the sheet area itself takes the whole screen.
     EXPECT_EQ(window.geometry().size(), window.screen()->availableGeometry().size());
-    EXPECT_EQ(window.previewWidget()->zoomMode(), QPrintPreviewWidget::FitToWidth);
-    EXPECT_TRUE(window.actions().zoomToWidth->isChecked());
-    EXPECT_FALSE(window.actions().zoomToFit->isChecked());
-    EXPECT_EQ(window.previewWidget()->pageCount(), 2);
+    EXPECT_EQ(previewView(window)->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    EXPECT_TRUE(previewActions(window).zoomToWidth->isChecked());
+    EXPECT_FALSE(previewActions(window).zoomToFit->isChecked());
+    EXPECT_EQ(previewView(window)->pageCount(), 2);
     EXPECT_EQ(statusOf(window), QStringLiteral("Foglio 1 di 2"));
 }
 
 TEST(PreviewWindow, ZoomCommandsSetTheModeAndItsPressedButton)
 {
     OpenPreview preview;
-    const PreviewActions &a = preview.window.actions();
-    QPrintPreviewWidget *view = preview.window.previewWidget();
+    const PreviewActions &a = previewActions(preview.window);
+    QPrintPreviewWidget *view = previewView(preview.window);
     a.zoomToFit->trigger();
     EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitInView);
     EXPECT_TRUE(a.zoomToFit->isChecked());
@@ -194,13 +165,13 @@ TEST(PreviewWindow, CloseRefusedAndPrintLoadDisabledUntilComplete)
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(closedSignals, 0);
-    EXPECT_FALSE(window.actions().print->isEnabled());
-    EXPECT_FALSE(window.actions().load->isEnabled());
+    EXPECT_FALSE(previewActions(window).print->isEnabled());
+    EXPECT_FALSE(previewActions(window).load->isEnabled());
     EXPECT_EQ(statusOf(window), QStringLiteral("Foglio 1 di 1"));
 
     window.setComplete(document);
-    EXPECT_TRUE(window.actions().print->isEnabled());
-    EXPECT_TRUE(window.actions().load->isEnabled());
+    EXPECT_TRUE(previewActions(window).print->isEnabled());
+    EXPECT_TRUE(previewActions(window).load->isEnabled());
     EXPECT_EQ(statusOf(window), QStringLiteral("Foglio 1 di 2"));
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
@@ -241,7 +212,7 @@ TEST(PreviewWindow, SheetCommandsMoveAndStopAtTheEnds)
 {
     OpenPreview preview;
     PreviewWindow &window = preview.window;
-    const PreviewActions &a = window.actions();
+    const PreviewActions &a = previewActions(window);
     EXPECT_FALSE(a.firstSheet->isEnabled());
     EXPECT_FALSE(a.previousSheet->isEnabled());
     a.nextSheet->trigger();
@@ -261,22 +232,24 @@ TEST(PreviewWindow, SavedDocumentLoadsIntoAnotherWindowPixelForPixel)
     OpenPreview source;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("prospetto.qrp"));
-    ASSERT_TRUE(source.window.saveToFile(path));
+    ASSERT_EQ(saveThroughCommand(source.window, path), QStringList());
+    const LaidOutDocument sourceDocument = layOutSheets(source.statement.composite());
 
     FilledStatement other("COMUNE DI ALTROVE");
     PreviewWindow window(other.composite(), previewFonts());
     window.open();
     const LaidOutDocument otherDocument = layOutSheets(other.composite());
     window.setComplete(otherDocument);
-    ASSERT_NE(sheetImage(otherDocument, 0), sheetImage(source.window.document(), 0));
+    ASSERT_NE(sheetImage(otherDocument, 0), sheetImage(sourceDocument, 0));
 
-    ASSERT_TRUE(window.loadFromFile(path));
+    ASSERT_EQ(loadThroughCommand(window, path), QStringList());
     ASSERT_EQ(window.sheetCount(), 2);
     EXPECT_EQ(statusOf(window), QStringLiteral("Foglio 1 di 2"));
+    const LaidOutDocument shown = shownDocument(window);
     for (int i = 0; i < 2; ++i) {
-        const QImage expected = sheetImage(source.window.document(), std::size_t(i));
+        const QImage expected = sheetImage(sourceDocument, std::size_t(i));
         EXPECT_GT(inkPixels(expected), 1000);
-        EXPECT_EQ(sheetImage(window.document(), std::size_t(i)), expected) << "sheet " << i + 1;
+        EXPECT_EQ(sheetImage(shown, std::size_t(i)), expected) << "sheet " << i + 1;
     }
 }
 
@@ -284,21 +257,21 @@ TEST(PreviewWindow, BadFileIsReportedAndTheShownDocumentStays)
 {
     OpenPreview preview;
     PreviewWindow &window = preview.window;
-    const QImage before = sheetImage(window.document(), 1);
+    const LaidOutDocument shown = shownDocument(window);
+    const QImage before = sheetImage(shown, 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rotto.qrp"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(encodeReportFile(window.document())).left(1000));
+    file.write(QByteArray::fromStdString(encodeReportFile(shown)).left(1000));
     file.close();
 
-    bool loaded = true;
-    const AnsweredBox box = answerNextMessageBox([&] { loaded = window.loadFromFile(path); });
-    EXPECT_FALSE(loaded);
-    EXPECT_EQ(box.title, QStringLiteral("monit12"));
-    EXPECT_EQ(box.text, QStringLiteral("Il file di report %1 è incompleto.").arg(path));
+    const auto hand = runFileCommand(previewActions(window).load, path);
+    EXPECT_EQ(hand->titles, QStringList { QStringLiteral("monit12") });
+    EXPECT_EQ(hand->boxes,
+        QStringList { QStringLiteral("Il file di report %1 è incompleto.").arg(path) });
     ASSERT_EQ(window.sheetCount(), 2);
-    EXPECT_EQ(sheetImage(window.document(), 1), before);
+    EXPECT_EQ(sheetImage(shownDocument(window), 1), before);
 }
 
 TEST(PreviewWindow, PrintWithRangeTwoToTwoSendsSheetTwoOnly)
@@ -331,14 +304,14 @@ TEST(PreviewWindow, AfterALoadPrintPrintsTheLoadedSheets)
         elsewhere.statement.form().setCaption(
             QStringLiteral("QRComunedi"), QStringLiteral("COMUNE DI ALTROVE"));
         elsewhere.window.setComplete(layOutSheets(elsewhere.statement.composite()));
-        ASSERT_TRUE(elsewhere.window.saveToFile(saved));
+        ASSERT_EQ(saveThroughCommand(elsewhere.window, saved), QStringList());
     }
     OpenPreview preview;
     const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
     printToPdf(preview.window, pdf, 0, 0);
     EXPECT_FALSE(pdfText(pdf).contains(QStringLiteral("ALTROVE")));
 
-    ASSERT_TRUE(preview.window.loadFromFile(saved));
+    ASSERT_EQ(loadThroughCommand(preview.window, saved), QStringList());
     printToPdf(preview.window, pdf, 1, 1);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("ALTROVE"))) << text.toStdString();
@@ -353,8 +326,8 @@ TEST(PreviewWindow, LoadedSheetsPrintWhereTheStatementPrints)
     const QString fromFile = dir.filePath(QStringLiteral("from-file.pdf"));
     const QString saved = dir.filePath(QStringLiteral("saved.qrp"));
     printToPdf(preview.window, fresh, 0, 0);
-    ASSERT_TRUE(preview.window.saveToFile(saved));
-    ASSERT_TRUE(preview.window.loadFromFile(saved));
+    ASSERT_EQ(saveThroughCommand(preview.window, saved), QStringList());
+    ASSERT_EQ(loadThroughCommand(preview.window, saved), QStringList());
     printToPdf(preview.window, fromFile, 0, 0);
 
     const QImage expected = pdfPageImage(fresh);
@@ -449,7 +422,7 @@ TEST(PreviewWindow, IncompleteStatementSaysWhyAndPrintsOrExportsOnlyWhenConfirme
     }
     for (const Case c : { Case { "Annulla", false }, Case { "Esporta comunque", true } }) {
         DialogHand hand(QString::fromUtf8(c.button), exported);
-        window.actions().exportPdf->trigger();
+        previewActions(window).exportPdf->trigger();
         EXPECT_EQ(hand.boxes, QStringList { question }) << c.button;
         EXPECT_EQ(QFile::exists(exported), c.done) << c.button;
     }
@@ -457,13 +430,13 @@ TEST(PreviewWindow, IncompleteStatementSaysWhyAndPrintsOrExportsOnlyWhenConfirme
 
     // A report file keeps the incompleteness: shown again, it says so and asks again.
     const QString saved = dir.filePath(QStringLiteral("incompleto.qrp"));
-    ASSERT_TRUE(window.saveToFile(saved));
+    ASSERT_EQ(saveThroughCommand(window, saved), QStringList());
     OpenPreview other;
-    ASSERT_TRUE(other.window.loadFromFile(saved));
+    ASSERT_EQ(loadThroughCommand(other.window, saved), QStringList());
     EXPECT_EQ(
         labelText(other.window, "completenessStatus"), labelText(window, "completenessStatus"));
     DialogHand hand(QStringLiteral("Annulla"), {});
-    other.window.actions().print->trigger();
+    previewActions(other.window).print->trigger();
     EXPECT_EQ(hand.boxes, QStringList { question });
 }
 
@@ -479,7 +452,7 @@ TEST(PreviewWindow, ExportProposesTheMunicipalityAndYearAndWritesTheShownStateme
     {
         // A complete statement asks nothing before the file dialog.
         DialogHand hand(QStringLiteral("OK"), chosen);
-        window.actions().exportPdf->trigger();
+        previewActions(window).exportPdf->trigger();
         EXPECT_EQ(hand.boxes, QStringList());
         EXPECT_EQ(hand.proposed, dir.filePath(QStringLiteral("COMUNE DI CANTÙ 2012.pdf")));
     }
@@ -496,12 +469,15 @@ TEST(PreviewWindow, ExportProposesTheMunicipalityAndYearAndWritesTheShownStateme
 
     // A folder that does not exist: the error names the file, and nothing is left behind.
     const QString nowhere = dir.filePath(QStringLiteral("manca/prospetto.pdf"));
-    bool written = true;
-    const AnsweredBox box = answerNextMessageBox([&] { written = window.exportPdfTo(nowhere); });
-    EXPECT_FALSE(written);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Impossibile scrivere %1: ").arg(nowhere)))
-        << box.text.toStdString();
+    const auto hand = runFileCommand(previewActions(window).exportPdf, nowhere);
+    ASSERT_EQ(hand->boxes.size(), 1);
+    EXPECT_EQ(hand->titles, QStringList { QStringLiteral("monit12") });
+    EXPECT_TRUE(hand->boxes[0].startsWith(QStringLiteral("Impossibile scrivere %1: ").arg(nowhere)))
+        << hand->boxes[0].toStdString();
     EXPECT_FALSE(QFile::exists(nowhere));
+    // The failed export leaves the outcome shown as it was.
+    EXPECT_EQ(labelText(window, "outcomeStatus"),
+        QStringLiteral("Prospetto esportato in %1.").arg(chosen));
 }
 
 TEST(PdfExport, ProposedNameIsMunicipalityAndYearBesideTheDataFile)
@@ -548,7 +524,7 @@ TEST(PreviewOperation, ShowsTwoSheetsWaitsForTheCloseAndCallsTheHandlerTwice)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *preview = qobject_cast<PreviewWindow *>(w); preview && preview->isVisible())
                 window = preview;
-        if (!window || !window->isComplete())
+        if (!window || !previewActions(*window).print->isEnabled())
             return;
         poll.stop();
         seen.title = window->windowTitle();
@@ -559,7 +535,7 @@ TEST(PreviewOperation, ShowsTwoSheetsWaitsForTheCloseAndCallsTheHandlerTwice)
         printToPdf(*window, pdf, 0, 0);
         seen.callsAfterPrint = handlerCalls;
         seen.printedPages = pdfInfo(pdf);
-        window->actions().close->trigger();
+        previewActions(*window).close->trigger();
     });
     poll.start(10);
     previewComposite(statement.composite(), previewFonts());

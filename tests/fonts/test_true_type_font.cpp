@@ -1,6 +1,7 @@
 // The TrueType reader against Qt's own reading of the same files, and against broken files.
 #include "fonts/font_file_reading.h"
 #include "fonts/true_type_font.h"
+#include "tests/support/font_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_P(FontFile, EveryGlyphAdvancesAndBearsAsQtSays)
     const QRawFont qt = qtFont(path());
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     std::set<int> advances;
-    for (std::uint16_t g = 0; g < font.numGlyphs(); ++g) {
+    for (std::uint16_t g = 0; g < test::glyphCount(font); ++g) {
         const QList<QPointF> advance
             = qt.advancesForGlyphIndexes(QList<quint32> { g }, QRawFont::UseDesignMetrics);
         ASSERT_EQ(font.horizontalMetric(g).advanceWidth, advance.front().x()) << "glyph " << g;
@@ -143,8 +144,8 @@ TEST_P(FontFile, EveryGlyphAdvancesAndBearsAsQtSays)
     EXPECT_EQ(font.head().yMin, yMin);
     EXPECT_EQ(font.head().yMax, yMax);
     EXPECT_EQ(font.post()->isFixedPitch, advances.size() == 1);
-    EXPECT_THROW(font.horizontalMetric(font.numGlyphs()), std::out_of_range);
-    EXPECT_THROW(font.glyphData(font.numGlyphs()), std::out_of_range);
+    EXPECT_THROW(font.horizontalMetric(test::glyphCount(font)), std::out_of_range);
+    EXPECT_THROW(font.glyphData(test::glyphCount(font)), std::out_of_range);
 }
 
 // An accented capital drawn from its letter and its accent: the components are Qt's glyphs of
@@ -154,15 +155,15 @@ TEST_P(FontFile, CompositeGlyphsNameTheirParts)
     const TrueTypeFont font = readFontFile(path());
     const QRawFont qt = qtFont(path());
     const std::uint16_t aGrave = font.glyphForCodePoint(U'\u00C0');
-    ASSERT_TRUE(font.isComposite(aGrave));
+    ASSERT_TRUE(test::storedAsComposite(font.glyphData(aGrave)));
     const std::vector<GlyphComponent> parts = font.components(aGrave);
     ASSERT_FALSE(parts.empty());
     const QList<quint32> letter = qt.glyphIndexesForString(QStringLiteral("A"));
     EXPECT_TRUE(std::any_of(parts.begin(), parts.end(),
         [&](const GlyphComponent &p) { return p.glyph == letter.front(); }));
     int composites = 0;
-    for (std::uint16_t g = 0; g < font.numGlyphs(); ++g) {
-        if (!font.isComposite(g)) {
+    for (std::uint16_t g = 0; g < test::glyphCount(font); ++g) {
+        if (!test::storedAsComposite(font.glyphData(g))) {
             EXPECT_TRUE(font.components(g).empty());
             continue;
         }

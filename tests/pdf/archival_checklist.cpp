@@ -1,6 +1,7 @@
 #include "tests/pdf/archival_checklist.h"
 
 #include "fonts/true_type_font.h"
+#include "tests/support/font_tables.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -210,7 +211,7 @@ void expectFonts(const PdfFile &pdf)
                 ASSERT_LT(2 * cid + 1, map.size());
                 const int glyph = quint8(map[2 * cid]) << 8 | quint8(map[2 * cid + 1]);
                 EXPECT_NE(glyph, 0) << ".notdef";
-                ASSERT_LT(glyph, font.numGlyphs());
+                ASSERT_LT(glyph, test::glyphCount(font));
                 EXPECT_NEAR(cw.value(),
                     font.horizontalMetric(std::uint16_t(glyph)).advanceWidth * 1000.0
                         / font.head().unitsPerEm,

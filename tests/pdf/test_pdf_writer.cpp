@@ -10,6 +10,7 @@
 
 #include "fonts/font_file_reading.h"
 #include "fonts/true_type_font.h"
+#include "tests/support/font_tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,7 +216,7 @@ TEST(PdfWriter, SharedFontProgramsUnlessACharacterNeedsItsOwn)
                 = pdf.streamData(pdf.dictionary(cid.value("/FontDescriptor")).value("/FontFile2"));
             const TrueTypeFont font(
                 "embedded", std::vector<std::uint8_t>(program.begin(), program.end()));
-            byFont[it.key()] = { program, font.numGlyphs() };
+            byFont[it.key()] = { program, test::glyphCount(font) };
         }
         return byFont;
     };

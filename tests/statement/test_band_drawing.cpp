@@ -88,7 +88,7 @@ Band band(double width, double height)
 
 void addLabel(Band &b, TextLabel label)
 {
-    layoutLabel(label, b.width, testFonts());
+    setCaption(label, label.caption, b.width, testFonts());
     b.elements.push_back(labelElement(std::move(label)));
 }
 

@@ -1,5 +1,5 @@
 #include "statement/composite_report.h"
-#include "statement/placement_log.h"
+#include "tests/statement/placement_log.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,6 @@ struct Statement
     Report two;
     CompositeReport composite;
     int addReportsCalls = 0;
-    int printPositionBeforePageTwo = -1;
 
     explicit Statement(double titleOneHeight = 205.8080357142857, double titleTwoHeight = 276.9,
         bool pageTwoBeginsASheet = true)
@@ -43,7 +42,6 @@ struct Statement
         two.bands[0].name = "TitleBand2";
         two.bands[0].height = titleTwoHeight;
         two.bands[0].beforePrint = [this, pageTwoBeginsASheet](Band &, bool &) {
-            printPositionBeforePageTwo = composite.printPosition();
             if (pageTwoBeginsASheet)
                 composite.newPage(two);
         };
@@ -114,13 +112,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenerationPass,
 
 TEST(GenerationPass, PageOneEndsAt237_7LeavingItsRoom)
 {
-    Statement statement;
+    // A page two short enough to fit, left to the fit test, lands where page one ends.
+    Statement statement(205.8080357142857, 49.3, false);
     PlacementLog log;
-    statement.composite.generate(log);
-    EXPECT_EQ(statement.printPositionBeforePageTwo, 2377);
-    EXPECT_EQ(statement.composite.pageCount(), 2);
-    // The last sheet is ended: the position stands at the bottom margin.
-    EXPECT_EQ(statement.composite.printPosition(), 2870);
+    EXPECT_EQ(statement.composite.generate(log), 1);
+    EXPECT_EQ(log.placements(),
+        (std::vector<Placement> { header, titleOne, { 1, "TitleBand2", 10.0, 237.7 } }));
+    // The last sheet is ended.
+    EXPECT_EQ(log.sheetsEnded(), 1);
 }
 
 TEST(GenerationPass, AddReportsRunsTwicePerPreviewAndTwicePerPrint)
@@ -182,7 +181,15 @@ TEST(GenerationPass, BandWhoseHandlerClearsThePrintFlagIsSkippedAndNothingMoves)
     EXPECT_EQ(log.placements(),
         (std::vector<Placement> {
             { 1, "TitleBand1", 10.0, 10.0 }, { 2, "TitleBand2", 10.0, 10.0 } }));
-    EXPECT_EQ(statement.printPositionBeforePageTwo, 2158);
+
+    // Left to the fit test, a page two that fits follows page one's title at once.
+    Statement fitting(205.8080357142857, 71.2, false);
+    fitting.one.bands[0].beforePrint = [](Band &, bool &print) { print = false; };
+    PlacementLog fitLog;
+    fitting.composite.generate(fitLog);
+    EXPECT_EQ(fitLog.placements(),
+        (std::vector<Placement> {
+            { 1, "TitleBand1", 10.0, 10.0 }, { 1, "TitleBand2", 10.0, 215.8 } }));
 }
 
 TEST(GenerationPass, NoMembersNoSheets)
@@ -198,8 +205,16 @@ TEST(GenerationPass, NewPageOutsideAPassDoesNothing)
 {
     Statement statement;
     statement.composite.newPage(statement.two);
-    EXPECT_EQ(statement.composite.pageCount(), 0);
-    EXPECT_FALSE(statement.composite.isGenerating());
+    // Nor does it leave anything behind for the next pass.
+    PlacementLog log;
+    EXPECT_EQ(statement.composite.generate(log), 2);
+    EXPECT_EQ(log.sheetsBegun(), 2);
+    EXPECT_EQ(log.placements(),
+        (std::vector<Placement> { header, titleOne, { 2, "TitleBand2", 10.0, 10.0 } }));
+    statement.composite.newPage(statement.two);
+    PlacementLog again;
+    EXPECT_EQ(statement.composite.generate(again), 2);
+    EXPECT_EQ(again.placements(), log.placements());
 }
 
 } // namespace

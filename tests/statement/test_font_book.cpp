@@ -11,7 +11,9 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 using namespace monit12;
 
@@ -50,15 +52,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeasuredWidth,
 
 TEST(FontBook, LineHeightAndAscentComeFromTheFontFile)
 {
-    EXPECT_NEAR(testFonts().lineHeightPerEm(), kLineHeightPerEm, 0.0005);
-    EXPECT_NEAR(testFonts().ascentPerEm(), kAscentPerEm, 0.0005);
+    // (ascent + descent) / em and ascent / em, from the regular file's hhea table.
+    const QRawFont regular(regularFontPath(), 12, QFont::PreferNoHinting);
+    ASSERT_TRUE(regular.isValid());
+    const QByteArray hhea = regular.fontTable("hhea");
+    ASSERT_GE(hhea.size(), 8);
+    const double ascent = qFromBigEndian<qint16>(hhea.constData() + 4);
+    const double descent = qFromBigEndian<qint16>(hhea.constData() + 6);
+    EXPECT_NEAR((ascent - descent) / regular.unitsPerEm(), kLineHeightPerEm, 0.0005);
+    EXPECT_NEAR(ascent / regular.unitsPerEm(), kAscentPerEm, 0.0005);
     EXPECT_NEAR(lineHeightMm({ 8, false }), 3.15, 0.005);
     EXPECT_NEAR(lineHeightMm({ 14, true }), 5.52, 0.005);
 }
 
 TEST(FontBook, QtDrawsWithTheLoadedFiles)
 {
-    EXPECT_TRUE(testFonts().drawsWithOwnFiles());
+    testFonts();
+    // The fonts Qt draws with are the files loaded, not another installed version.
+    for (bool bold : { false, true }) {
+        const FontStyle style { 10, bold };
+        const QRawFont drawn = QRawFont::fromFont(drawingFont(style, style.sizePt));
+        const QRawFont file(bold ? boldFontPath() : regularFontPath(), 12);
+        ASSERT_TRUE(file.isValid());
+        EXPECT_EQ(drawn.fontTable("head"), file.fontTable("head")) << "bold " << bold;
+    }
 }
 
 // The private configuration, made in memory, lists only the font folder: the machine's other
@@ -100,8 +117,8 @@ TEST(FontBook, BoldTotalCaptionWrapsItsLastWordInItsBox)
     TextLabel label
         = makeLabel("Totale spese correnti nette", { 0, 0, 34.8, 3.8 }, Alignment::Left, false);
     label.font = { 8, true };
-    EXPECT_EQ(
-        breakCaption(label, testFonts()), (QStringList { "Totale spese correnti ", "nette" }));
+    EXPECT_EQ(detail::breakCaption(label, testFonts()),
+        (QStringList { "Totale spese correnti ", "nette" }));
 }
 
 // Points the font folder elsewhere for one test.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace monit12;
+using namespace monit12::detail;
 
 namespace {
 

@@ -59,7 +59,7 @@ struct TwoPages
 
     static void addLabel(Band &band, TextLabel label)
     {
-        layoutLabel(label, band.width, testFonts());
+        setCaption(label, label.caption, band.width, testFonts());
         band.elements.push_back(labelElement(std::move(label)));
     }
 };

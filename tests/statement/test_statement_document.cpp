@@ -1,7 +1,7 @@
 // The filled statement as one document: which band lands on which sheet, and where.
 #include "test_statement_support.h"
 
-#include "statement/placement_log.h"
+#include "tests/statement/placement_log.h"
 
 #include <gtest/gtest.h>
 

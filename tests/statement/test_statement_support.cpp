@@ -1,6 +1,7 @@
 #include "test_statement_support.h"
 
 #include "painting/sheet_image.h"
+#include "statement/label_lookup.h"
 #include "statement/statement_document.h"
 #include "statement/text_metrics.h"
 
@@ -8,6 +9,7 @@
 
 #include <QFile>
 
+#include <array>
 #include <cmath>
 
 namespace monit12 {
@@ -55,7 +57,8 @@ FilledForm::FilledForm(const QByteArray &contents, const Separators &separators)
 
 const TextLabel &FilledForm::label(const QString &name) const
 {
-    const TextLabel *found = m_form->label(name);
+    const std::array<Report *, 2> pages { &m_form->QuickRep1, &m_form->QuickRep2 };
+    const TextLabel *found = findLabel(pages, name).label;
     if (!found)
         throw std::runtime_error("no label " + name.toStdString());
     return *found;

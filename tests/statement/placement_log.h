@@ -1,4 +1,5 @@
-// A sink that draws nothing and notes where each band landed: pagination made visible.
+// A sink that draws nothing and notes where each band landed: pagination made visible to the
+// tests.
 #pragma once
 
 #include "statement/sheet_sink.h"

@@ -1,4 +1,4 @@
-#include "statement/placement_log.h"
+#include "tests/statement/placement_log.h"
 
 #include "statement/report_model.h"
 
