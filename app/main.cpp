@@ -5,11 +5,9 @@
 #include "app/cli/headless_run.h"
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
+#include "app/common/gui_part.h"
 #include "app/common/run_error.h"
-#include "app/desktop/desktop_run.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -30,9 +28,10 @@ int main(int argc, char *argv[])
             qPrintable(usageText(title)));
         return error.exitStatus();
     }
+    // This executable loads no GUI library; the runs that need one are the GUI part's.
+    if (needsGuiPart(line))
+        return runGuiPart(argv, title);
     switch (line.mode) {
-    case RunMode::Desktop:
-        return runDesktop(argc, argv, title, line);
     case RunMode::Check:
         return runCheck(line);
     case RunMode::Help:
@@ -44,8 +43,8 @@ int main(int argc, char *argv[])
     case RunMode::Batch:
         return runBatch(argv[0], title, line);
     case RunMode::BatchWorker:
-        return runBatchWorker(argc, argv, line);
+        return runBatchWorker(line);
     default:
-        return runHeadless(argc, argv, title, line);
+        return runHeadless(title, line);
     }
 }

@@ -73,7 +73,7 @@ public:
         , m_schedule(refusalsOf(m_inputs),
               [this](std::size_t file, const BatchOutcome &outcome) { recorded(file, outcome); })
     {
-        m_format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
+        m_format = outputKindOf(line);
         m_executable = ownExecutable(argv0);
         m_workerArguments = { QByteArray(argv0), QByteArray("--batch-worker") };
         if (line.batchPng)
@@ -256,7 +256,7 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     if (!outputFolderWritable(line.output))
         throw RunError(QStringLiteral("cannot write to the folder %1").arg(line.output), 2);
     const OutputFolderLock lock(line.output);
-    const BatchFormat format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
+    const BatchFormat format = outputKindOf(line);
     std::vector<BatchInput> inputs = listBatchInputs(line.batchInput, line.output, format);
     if (inputs.empty())
         throw RunError(QStringLiteral("no data file (*.TXT, *.txt) in the folder %1 or below it")

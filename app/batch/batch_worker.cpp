@@ -5,7 +5,6 @@
 #include "app/batch/worker_requests.h"
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
-#include "painting/qt_drawing.h"
 #include "statement/font_file_metrics.h"
 
 #include <QFile>
@@ -15,7 +14,6 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
-#include <optional>
 #include <unistd.h>
 
 namespace monit12 {
@@ -39,7 +37,7 @@ QByteArray batchRequest(const QString &inputPath, const QString &outputPath)
     return QFile::encodeName(inputPath) + '\0' + QFile::encodeName(outputPath) + '\0';
 }
 
-int runBatchWorker(int argc, char *argv[], const CommandLine &line)
+int runBatchWorker(const CommandLine &line)
 {
     for (const int signal : { SIGINT, SIGTERM, SIGHUP })
         std::signal(signal, SIG_IGN);
@@ -50,11 +48,6 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     qInstallMessageHandler(quietMessages);
-    // The statements are laid out from the font files alone and the PDF written by our own
-    // writer: only the PNG sheets, drawn by Qt, need QtGui.
-    std::optional<QtDrawing> qt;
-    if (line.batchPng)
-        qt.emplace(argc, argv);
     const Separators separators = separatorsFromEnvironment();
 
     // Missing font files fail every statement with the same text, as --pdf would fail.
@@ -67,7 +60,7 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     }
 
     BatchJob job;
-    job.format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
+    job.format = outputKindOf(line);
     job.dpi = line.dpi;
     WorkerRequests requests(STDIN_FILENO);
     StatementGroup group;

@@ -226,4 +226,9 @@ QString usageText(const QString &programName)
     return text;
 }
 
+OutputKind outputKindOf(const CommandLine &line)
+{
+    return line.mode == RunMode::Png || line.batchPng ? OutputKind::Png : OutputKind::Pdf;
+}
+
 } // namespace monit12
