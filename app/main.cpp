@@ -6,28 +6,16 @@
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
 #include "app/common/gui_part.h"
-#include "app/common/run_error.h"
-
-#include <QStringList>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
     using namespace monit12;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     const QString title = applicationTitleFor(QString::fromLocal8Bit(argv[0]));
-
     CommandLine line;
-    try {
-        line = parseCommandLine(arguments);
-    } catch (const UsageError &error) {
-        std::fprintf(stderr, "%s: %s\n%s", qPrintable(title), qPrintable(userText(error)),
-            qPrintable(usageText(title)));
-        return error.exitStatus();
-    }
+    if (int status = 0; !readCommandLine(argc, argv, title, line, status))
+        return status;
     // This executable loads no GUI library; the runs that need one are the GUI part's.
     if (needsGuiPart(line))
         return runGuiPart(argv, title);

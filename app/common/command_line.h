@@ -31,6 +31,10 @@ CommandLine parseCommandLine(const QStringList &arguments);
 
 QString usageText(const QString &programName);
 
+// Parses the program's own arguments into `line`; on a usage error prints it with the usage text
+// and returns false with the exit status in `status`.
+bool readCommandLine(int argc, char *argv[], const QString &title, CommandLine &line, int &status);
+
 // The format a --pdf/--png run or a batch writes its statements in.
 OutputKind outputKindOf(const CommandLine &line);
 

@@ -4,28 +4,16 @@
 #include "app/cli/headless_run.h"
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
-#include "app/common/run_error.h"
 #include "app/desktop/desktop_run.h"
 #include "app/gui/gui_outputs.h"
-
-#include <QStringList>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     using namespace monit12;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     const QString title = applicationTitleFor(QString::fromLocal8Bit(argv[0]));
     CommandLine line;
-    try {
-        line = parseCommandLine(arguments);
-    } catch (const UsageError &error) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(userText(error)));
-        return error.exitStatus();
-    }
+    if (int status = 0; !readCommandLine(argc, argv, title, line, status))
+        return status;
     if (line.mode == RunMode::Desktop)
         return runDesktop(argc, argv, title, line);
     GuiOutputs outputs(argc, argv);
