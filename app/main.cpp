@@ -5,34 +5,21 @@
 #include "app/cli/headless_run.h"
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
-#include "app/common/run_error.h"
-#include "app/desktop/desktop_run.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QStringList>
+#include "app/common/gui_part.h"
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
     using namespace monit12;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     const QString title = applicationTitleFor(QString::fromLocal8Bit(argv[0]));
-
     CommandLine line;
-    try {
-        line = parseCommandLine(arguments);
-    } catch (const UsageError &error) {
-        std::fprintf(stderr, "%s: %s\n%s", qPrintable(title), qPrintable(userText(error)),
-            qPrintable(usageText(title)));
-        return error.exitStatus();
-    }
+    if (int status = 0; !readCommandLine(argc, argv, title, line, status))
+        return status;
+    // This executable loads no GUI library; the runs that need one are the GUI part's.
+    if (needsGuiPart(line))
+        return runGuiPart(argv, title);
     switch (line.mode) {
-    case RunMode::Desktop:
-        return runDesktop(argc, argv, title, line);
     case RunMode::Check:
         return runCheck(line);
     case RunMode::Help:
@@ -44,8 +31,8 @@ int main(int argc, char *argv[])
     case RunMode::Batch:
         return runBatch(argv[0], title, line);
     case RunMode::BatchWorker:
-        return runBatchWorker(argc, argv, line);
+        return runBatchWorker(line);
     default:
-        return runHeadless(argc, argv, title, line);
+        return runHeadless(title, line);
     }
 }

@@ -1,6 +1,7 @@
 #include "export/png_export.h"
 
 #include "export/export_error.h"
+#include "export/output_formats.h"
 #include "files/atomic_file.h"
 #include "painting/sheet_image.h"
 
@@ -36,7 +37,8 @@ void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int
     // replaces an earlier one unless all of them could be written.
     std::vector<FileToWrite> pages;
     for (std::size_t i = 0; i < document.sheets.size(); ++i) {
-        const QString path = QDir(dir).filePath(QStringLiteral("page-%1.png").arg(i + 1));
+        const QString path = QDir(dir).filePath(
+            QString::fromLatin1(outputFormat(OutputKind::Png).sheetPattern).arg(i + 1));
         const QByteArray png = pngOf(renderSheetImage(document, i, dpi), path);
         pages.push_back({ localPath(path), png.toStdString() });
     }

@@ -125,7 +125,7 @@ private:
 QString batchOutputName(const QString &fileName, BatchFormat format)
 {
     const QString stem = fileName.chopped(4);
-    return format == BatchFormat::Pdf ? stem + QLatin1String(".pdf") : stem;
+    return stem + QLatin1String(outputFormat(format).batchSuffix);
 }
 
 std::vector<BatchInput> listBatchInputs(

@@ -4,13 +4,15 @@
 // encoding cannot carry) are listed too, with the reason they get no statement.
 #pragma once
 
+#include "export/output_formats.h"
+
 #include <QString>
 
 #include <vector>
 
 namespace monit12 {
 
-enum class BatchFormat { Pdf, Png };
+using BatchFormat = OutputKind;
 
 struct BatchInput
 {

@@ -78,7 +78,7 @@ public:
         , m_schedule(refusalsOf(m_inputs),
               [this](std::size_t file, const BatchOutcome &outcome) { recorded(file, outcome); })
     {
-        m_format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
+        m_format = outputKindOf(line);
         m_executable = ownExecutable(argv0);
         m_workerArguments = { QByteArray(argv0), QByteArray("--batch-worker") };
         if (line.batchPng)
@@ -266,7 +266,7 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
         throw RunError(
             QStringLiteral("Impossibile scrivere nella cartella %1").arg(line.output), 2);
     const OutputFolderLock lock(line.output);
-    const BatchFormat format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
+    const BatchFormat format = outputKindOf(line);
     std::vector<BatchInput> inputs = listBatchInputs(line.batchInput, line.output, format);
     if (inputs.empty())
         throw RunError(

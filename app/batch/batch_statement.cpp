@@ -3,10 +3,7 @@
 #include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
-#include "export/png_export.h"
-#include "export/statement_export.h"
-#include "files/atomic_file.h"
-#include "files/file_group.h"
+#include "export/output_formats.h"
 #include "statement/statement_document.h"
 #include "statement/text_metrics.h"
 #include "statement/tf_stampa.h"
@@ -41,27 +38,18 @@ BatchOutcome failedReading(const StatementCaptions &captions)
     return outcome;
 }
 
-// The file is written but waits for the group's commit to get its name.
-void addPdf(FileGroup &files, const QString &path, const std::string &bytes)
-{
-    try {
-        files.add(QFile::encodeName(path).toStdString(), bytes);
-    } catch (const AtomicFileError &error) {
-        throw ExportError(writeErrorText(path, QString::fromLocal8Bit(error.what())).toStdString());
-    }
-}
-
 } // namespace
 
 void removeBatchOutput(const QString &outputPath, BatchFormat format)
 {
-    if (format == BatchFormat::Pdf) {
+    const QString sheets = QString::fromLatin1(outputFormat(format).sheetPattern);
+    if (sheets.isEmpty()) {
         QFile::remove(outputPath);
         return;
     }
     // Only the sheets this program writes.
     QDir dir(outputPath);
-    for (const QString &sheet : dir.entryList({ QStringLiteral("page-*.png") }, QDir::Files))
+    for (const QString &sheet : dir.entryList({ sheets.arg(QLatin1Char('*')) }, QDir::Files))
         dir.remove(sheet);
     QDir().rmdir(outputPath);
 }
@@ -79,10 +67,7 @@ BatchOutcome renderBatchStatement(
             return failedReading(form.captions());
         }
         const LaidOutDocument document = layOutStatement(form, fonts);
-        if (job.format == BatchFormat::Pdf)
-            addPdf(files, job.outputPath, statementPdfBytes(document, form.captions()));
-        else
-            writeStatementPngs(document, job.outputPath, job.dpi);
+        writeOutput(job.format, document, form.captions(), { job.outputPath, job.dpi, &files });
         return figuresOf(form);
     } catch (const std::exception &error) {
         removeBatchOutput(job.outputPath, job.format);

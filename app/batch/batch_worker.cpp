@@ -6,7 +6,6 @@
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
 #include "fonts/font_file_reading.h"
-#include "painting/qt_drawing.h"
 #include "statement/font_file_metrics.h"
 
 #include <csignal>
@@ -14,7 +13,6 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
-#include <optional>
 #include <unistd.h>
 
 namespace monit12 {
@@ -33,7 +31,7 @@ constexpr std::size_t kLargestGroup = 64;
 
 } // namespace
 
-int runBatchWorker(int argc, char *argv[], const CommandLine &line)
+int runBatchWorker(const CommandLine &line)
 {
     for (const int signal : { SIGINT, SIGTERM, SIGHUP })
         std::signal(signal, SIG_IGN);
@@ -44,11 +42,6 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     qInstallMessageHandler(quietMessages);
-    // The statements are laid out from the font files alone and the PDF written by our own
-    // writer: only the PNG sheets, drawn by Qt, need QtGui.
-    std::optional<QtDrawing> qt;
-    if (line.batchPng)
-        qt.emplace(argc, argv);
     const Separators separators = separatorsFromEnvironment();
 
     // Missing font files fail every statement with the same text, as --pdf would fail.
@@ -61,7 +54,7 @@ int runBatchWorker(int argc, char *argv[], const CommandLine &line)
     }
 
     BatchJob job;
-    job.format = line.batchPng ? BatchFormat::Png : BatchFormat::Pdf;
+    job.format = outputKindOf(line);
     job.dpi = line.dpi;
     WorkerRequests requests(STDIN_FILENO);
     StatementGroup group;

@@ -12,6 +12,8 @@
 
 namespace monit12 {
 
-int runBatchWorker(int argc, char *argv[], const CommandLine &line);
+// The writer of the batch's format must be in the output table: the GUI part provides those
+// that Qt draws.
+int runBatchWorker(const CommandLine &line);
 
 } // namespace monit12

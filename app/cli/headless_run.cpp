@@ -6,10 +6,8 @@
 #include "app/common/run_error.h"
 #include "data/posix_data_file.h"
 #include "data/regional_settings.h"
-#include "export/png_export.h"
-#include "export/statement_export.h"
+#include "export/output_formats.h"
 #include "fonts/font_file_reading.h"
-#include "painting/qt_drawing.h"
 #include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
@@ -28,8 +26,8 @@ int runJson(const CommandLine &line, const Separators &separators)
 }
 
 // A partly filled statement is no statement: on any reading error nothing is written.
-// The statement is laid out from the font files alone; only Qt's writers need QtGui.
-int runExport(int argc, char *argv[], const CommandLine &line, const Separators &separators)
+// The statement is laid out from the font files alone; only the formats Qt draws need QtGui.
+int runExport(const CommandLine &line, const Separators &separators)
 {
     dropQtWarnings();
     const FontFileMetrics metrics(readTypefaceFiles());
@@ -37,18 +35,13 @@ int runExport(int argc, char *argv[], const CommandLine &line, const Separators 
         { [&] { throw RunError(missingFileMessage(line.dataFile)); },
             [](const QString &text) { throw RunError(errorBoxText(text)); } });
     const LaidOutDocument document = layOutStatement(form, metrics);
-    if (line.mode == RunMode::Pdf) {
-        writeStatementPdf(document, form.captions(), line.output);
-    } else {
-        const QtDrawing qt(argc, argv);
-        writeStatementPngs(document, line.output, line.dpi);
-    }
+    writeOutput(outputKindOf(line), document, form.captions(), { line.output, line.dpi });
     return 0;
 }
 
 } // namespace
 
-int runHeadless(int argc, char *argv[], const QString &, const CommandLine &line)
+int runHeadless(const QString &, const CommandLine &line)
 {
     try {
         if (!dataFileExists(line.dataFile.toStdString()))
@@ -56,7 +49,7 @@ int runHeadless(int argc, char *argv[], const QString &, const CommandLine &line
         const Separators separators = separatorsFromEnvironment();
         if (line.mode == RunMode::Json)
             return runJson(line, separators);
-        return runExport(argc, argv, line, separators);
+        return runExport(line, separators);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", userText(error).toUtf8().constData());
         return 1;

@@ -3,6 +3,7 @@
 #include "app/common/png_memory.h"
 #include "app/common/run_error.h"
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -224,6 +225,27 @@ QString usageText(const QString &programName)
         }
     }
     return text;
+}
+
+bool readCommandLine(int argc, char *argv[], const QString &title, CommandLine &line, int &status)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    try {
+        line = parseCommandLine(arguments);
+        return true;
+    } catch (const UsageError &error) {
+        std::fprintf(stderr, "%s: %s\n%s", qPrintable(title), qPrintable(userText(error)),
+            qPrintable(usageText(title)));
+        status = error.exitStatus();
+        return false;
+    }
+}
+
+OutputKind outputKindOf(const CommandLine &line)
+{
+    return line.mode == RunMode::Png || line.batchPng ? OutputKind::Png : OutputKind::Pdf;
 }
 
 } // namespace monit12

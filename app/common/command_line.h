@@ -1,6 +1,8 @@
 // The command line. Without arguments the program runs as the desktop program it is.
 #pragma once
 
+#include "export/output_formats.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,5 +30,12 @@ struct CommandLine
 CommandLine parseCommandLine(const QStringList &arguments);
 
 QString usageText(const QString &programName);
+
+// Parses the program's own arguments into `line`; on a usage error prints it with the usage text
+// and returns false with the exit status in `status`.
+bool readCommandLine(int argc, char *argv[], const QString &title, CommandLine &line, int &status);
+
+// The format a --pdf/--png run or a batch writes its statements in.
+OutputKind outputKindOf(const CommandLine &line);
 
 } // namespace monit12

@@ -18,6 +18,8 @@ for file in bin/monit12 share/applications/monit12.desktop \
     [ -f "$usr/$file" ] || fail "not installed: /usr/$file"
 done
 [ -x "$usr/bin/monit12" ] || fail "/usr/bin/monit12 is not executable"
+# The GUI part, outside PATH, run by the command for the desktop and the PNG sheets.
+[ -x "$usr/lib/monit12/monit12-gui" ] || fail "/usr/lib/monit12/monit12-gui is not executable"
 
 entry=$usr/share/applications/monit12.desktop
 for line in '[Desktop Entry]' 'Type=Application' 'Exec=monit12 --choose %f' 'Icon=monit12' \
@@ -29,8 +31,10 @@ warnings=$(zcat "$usr/share/man/man1/monit12.1.gz" | groff -man -Tutf8 -ww -z 2>
 [ -z "$warnings" ] || fail "manual page: $warnings"
 
 # Nothing may point back into the build tree.
-if readelf -d "$usr/bin/monit12" | grep -qE 'RPATH|RUNPATH'; then fail "the program keeps a run path"; fi
-if ldd "$usr/bin/monit12" | grep -q 'not found'; then fail "unresolved libraries"; fi
+for program in bin/monit12 lib/monit12/monit12-gui; do
+    if readelf -d "$usr/$program" | grep -qE 'RPATH|RUNPATH'; then fail "/usr/$program keeps a run path"; fi
+    if ldd "$usr/$program" | grep -q 'not found'; then fail "/usr/$program: unresolved libraries"; fi
+done
 
 cd "$root"
 cp "$source/examples/KESTRAVO.TXT" .
@@ -46,4 +50,7 @@ text=$(pdftotext -layout statement.pdf -)
 for expected in 'COMUNE DI CANTÙ' 'Patto rispettato' '35.449.153,62'; do
     echo "$text" | grep -qF "$expected" || fail "the statement lacks: $expected"
 done
+env -u MONIT12_FONT_DIR "$usr/bin/monit12" --png sheets --data KESTRAVO.TXT \
+    || fail "the installed program could not draw the sheets"
+[ -s sheets/page-1.png ] && [ -s sheets/page-2.png ] || fail "the sheets are not both drawn"
 echo "installed program ran from $usr"
