@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeasuredWidth,
 TEST(FontBook, LineHeightAndAscentComeFromTheFontFile)
 {
     // (ascent + descent) / em and ascent / em, from the regular file's hhea table.
-    const QRawFont regular(regularFontPath(), 12, QFont::PreferNoHinting);
+    const QRawFont regular(QString::fromStdString(regularFontPath()), 12, QFont::PreferNoHinting);
     ASSERT_TRUE(regular.isValid());
     const QByteArray hhea = regular.fontTable("hhea");
     ASSERT_GE(hhea.size(), 8);
@@ -72,7 +72,7 @@ TEST(FontBook, QtDrawsWithTheLoadedFiles)
     for (bool bold : { false, true }) {
         const FontStyle style { 10, bold };
         const QRawFont drawn = QRawFont::fromFont(drawingFont(style, style.sizePt));
-        const QRawFont file(bold ? boldFontPath() : regularFontPath(), 12);
+        const QRawFont file(QString::fromStdString(bold ? boldFontPath() : regularFontPath()), 12);
         ASSERT_TRUE(file.isValid());
         EXPECT_EQ(drawn.fontTable("head"), file.fontTable("head")) << "bold " << bold;
     }
