@@ -95,9 +95,14 @@ TEST(StatementRenderings, EverySheetEqualsTheKeptRenderingBarLinesAtHalfPixels)
             SCOPED_TRACE(std::string(row.name) + " sheet " + std::to_string(i + 1));
             const QString keptPath
                 = QStringLiteral(MONIT12_TEST_DATA_DIR "/%1-sheet-%2.png").arg(row.name).arg(i + 1);
+            const QImage drawn = sheets[i].convertToFormat(QImage::Format_RGB32);
+            // tests/tools/regenerate_statement_fixtures.sh: a deliberate change of the sheets.
+            if (qEnvironmentVariableIsSet("MONIT12_WRITE_FIXTURES")) {
+                ASSERT_TRUE(drawn.save(keptPath)) << keptPath.toStdString();
+                continue;
+            }
             const QImage kept = QImage(keptPath).convertToFormat(QImage::Format_RGB32);
             ASSERT_FALSE(kept.isNull()) << keptPath.toStdString();
-            const QImage drawn = sheets[i].convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(drawn.size(), kept.size());
             const std::vector<QRect> doubt = linesInDoubt(document.sheets[i]);
             // Of some 300 lines a sheet, the sample's texts put 2 (sheet 1) and 5 (sheet 2) there,
