@@ -47,10 +47,12 @@ std::size_t BigUnsigned::bitLength() const
 
 void BigUnsigned::multiplyAdd(std::uint32_t factor, std::uint32_t addend)
 {
+    // The hot loop of far exponents: plain indexing, which stays fast in unoptimised builds.
     std::uint64_t carry = addend;
-    for (std::uint32_t &limb : limbs_) {
-        const std::uint64_t product = std::uint64_t(limb) * factor + carry;
-        limb = std::uint32_t(product);
+    std::uint32_t *limb = limbs_.data();
+    for (std::size_t i = 0, n = limbs_.size(); i < n; ++i) {
+        const std::uint64_t product = std::uint64_t(limb[i]) * factor + carry;
+        limb[i] = std::uint32_t(product);
         carry = product >> 32;
     }
     if (carry != 0)
