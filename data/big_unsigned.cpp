@@ -10,6 +10,26 @@ namespace {
 constexpr std::uint64_t kLimbBase = std::uint64_t(1) << 32;
 constexpr std::uint32_t kFivePower13 = 1220703125; // the largest power of five below 2^32
 
+// Far exponents start from a table of 5^64, 5^128, ... 5^4992, made once at the first far
+// exponent (some 56 KB): every exponent of the extended format then costs one long
+// multiplication and at most five passes by 5^13, where it would cost hundreds of passes.
+constexpr unsigned kTableStep = 64;
+constexpr std::size_t kTableSize = 78; // up to 5^4992, beyond the smallest subnormal's 5^4951
+
+const std::vector<BigUnsigned> &tabledPowersOfFive()
+{
+    static const std::vector<BigUnsigned> table = [] {
+        BigUnsigned step(1); // 5^64, in passes below the table's reach
+        step.multiplyByPowerOfFive(kTableStep / 2);
+        step = BigUnsigned::product(step, step);
+        std::vector<BigUnsigned> powers { step };
+        while (powers.size() < kTableSize)
+            powers.push_back(BigUnsigned::product(powers.back(), step));
+        return powers;
+    }();
+    return table;
+}
+
 } // namespace
 
 BigUnsigned::BigUnsigned(std::uint64_t value)
@@ -47,10 +67,12 @@ std::size_t BigUnsigned::bitLength() const
 
 void BigUnsigned::multiplyAdd(std::uint32_t factor, std::uint32_t addend)
 {
+    // The hot loop of far exponents: plain indexing, which stays fast in unoptimised builds.
     std::uint64_t carry = addend;
-    for (std::uint32_t &limb : limbs_) {
-        const std::uint64_t product = std::uint64_t(limb) * factor + carry;
-        limb = std::uint32_t(product);
+    std::uint32_t *limb = limbs_.data();
+    for (std::size_t i = 0, n = limbs_.size(); i < n; ++i) {
+        const std::uint64_t product = std::uint64_t(limb[i]) * factor + carry;
+        limb[i] = std::uint32_t(product);
         carry = product >> 32;
     }
     if (carry != 0)
@@ -60,6 +82,14 @@ void BigUnsigned::multiplyAdd(std::uint32_t factor, std::uint32_t addend)
 
 void BigUnsigned::multiplyByPowerOfFive(std::uint64_t exponent)
 {
+    if (exponent >= kTableStep && !isZero()) {
+        const std::vector<BigUnsigned> &table = tabledPowersOfFive();
+        for (; exponent >= kTableStep * kTableSize; exponent -= kTableStep * kTableSize)
+            *this = product(*this, table.back());
+        if (exponent >= kTableStep)
+            *this = product(*this, table[exponent / kTableStep - 1]);
+        exponent %= kTableStep;
+    }
     for (; exponent >= 13; exponent -= 13)
         multiplyAdd(kFivePower13);
     std::uint32_t rest = 1;
@@ -117,6 +147,31 @@ std::uint32_t BigUnsigned::divide(std::uint32_t divisor)
     }
     trim();
     return std::uint32_t(remainder);
+}
+
+BigUnsigned BigUnsigned::product(const BigUnsigned &a, const BigUnsigned &b)
+{
+    BigUnsigned result;
+    if (a.isZero() || b.isZero())
+        return result;
+    const std::size_t na = a.limbs_.size();
+    const std::size_t nb = b.limbs_.size();
+    result.limbs_.assign(na + nb, 0);
+    const std::uint32_t *x = a.limbs_.data();
+    const std::uint32_t *y = b.limbs_.data();
+    std::uint32_t *r = result.limbs_.data();
+    for (std::size_t i = 0; i < na; ++i) {
+        // (2^32 - 1)^2 + 2 * (2^32 - 1) is 2^64 - 1: the sum never overflows.
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < nb; ++j) {
+            const std::uint64_t t = std::uint64_t(x[i]) * y[j] + r[i + j] + carry;
+            r[i + j] = std::uint32_t(t);
+            carry = t >> 32;
+        }
+        r[i + nb] = std::uint32_t(carry);
+    }
+    result.trim();
+    return result;
 }
 
 int BigUnsigned::compare(const BigUnsigned &other) const

@@ -38,6 +38,8 @@ public:
     // Whether any bit below `position` is one.
     bool anyBitBelow(std::size_t position) const;
 
+    static BigUnsigned product(const BigUnsigned &a, const BigUnsigned &b);
+
     // numerator / denominator rounded down (denominator > 0); `inexact` tells whether a
     // remainder was left.
     static BigUnsigned quotient(

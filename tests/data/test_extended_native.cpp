@@ -71,31 +71,31 @@ public:
     {
         Amount a;
         a.negative = below(4) == 0;
-        const int kind = below(100);
-        if (kind < 40) {
+        const int kind = below(1000); // per mille
+        if (kind < 400) {
             a.digits = digits(between(1, 14));
-        } else if (kind < 55) {
+        } else if (kind < 550) {
             a.digits = digits(between(2, 12));
             a.power = -between(1, 3);
-        } else if (kind < 65) {
+        } else if (kind < 650) {
             a.digits = digits(between(1, 12)) + "5"; // half a cent
             a.power = -1;
-        } else if (kind < 70) {
+        } else if (kind < 700) {
             a.digits = digits(between(1, 10)) + (below(2) ? "4999999999" : "5000000001");
             a.power = -10;
-        } else if (kind < 75) {
+        } else if (kind < 750) {
             a.digits = digits(between(20, 40));
             a.power = between(-30, 10);
-        } else if (kind < 84) {
+        } else if (kind < 842) {
             a.digits = digits(between(1, 6));
             a.power = between(-40, 40);
-        } else if (kind < 85) {
+        } else if (kind < 846) {
             a.digits = digits(between(1, 5));
             a.power = between(4925, 4936);
-        } else if (kind < 86) {
+        } else if (kind < 850) {
             a.digits = digits(between(1, 5));
             a.power = between(-4975, -4930);
-        } else if (kind < 87) {
+        } else if (kind < 860) {
             a.digits = "1797693134862315" + digits(between(1, 4));
             a.power = 310 - std::int64_t(a.digits.size());
         } else if (!earlier.empty()) {
