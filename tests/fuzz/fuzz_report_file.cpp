@@ -31,7 +31,10 @@ std::uint32_t crc32(std::string_view bytes)
 
 std::string wrapped(std::string_view body)
 {
-    std::string file("\x89QRP\r\n\x1a\n\x00\x02\x00\x00", 12);
+    std::string file("\x89QRP\r\n\x1a\n", 8);
+    file += char(monit12::kReportFileFormatVersion >> 8);
+    file += char(monit12::kReportFileFormatVersion & 0xFF);
+    file += std::string(2, '\0');
     put32(file, std::uint32_t(body.size()));
     file += body;
     put32(file, crc32(file));
@@ -48,7 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string file = (data[0] & 1) ? std::string(rest) : wrapped(rest);
     try {
         const monit12::LaidOutDocument document = monit12::decodeReportFile(file, "fuzz.qrp");
-        if (monit12::encodeReportFile(document) != file)
+        const std::string again = monit12::encodeReportFile(document);
+        // A file of the current version is written back byte for byte; an older one that is
+        // still read is written in the current version, which must give the same document.
+        const bool current = std::uint8_t(file[8]) == (monit12::kReportFileFormatVersion >> 8)
+            && std::uint8_t(file[9]) == (monit12::kReportFileFormatVersion & 0xFF);
+        if (current ? again != file : monit12::decodeReportFile(again, "fuzz.qrp") != document)
             std::abort();
     } catch (const monit12::ReportFileError &) {
     }
