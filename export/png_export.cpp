@@ -24,7 +24,7 @@ QByteArray pngOf(const QImage &image, const QString &path)
     // sheets still shrink about twentyfold.
     writer.setCompression(20);
     if (!writer.write(image))
-        throwExportError(QStringLiteral("Impossibile scrivere"), path, writer.errorString());
+        throw ExportError(writeErrorText(path, writer.errorString()).toStdString());
     return bytes;
 }
 
