@@ -7,6 +7,9 @@
 
 namespace monit12 {
 
+using detail::cutField;
+using detail::trimControls;
+
 namespace {
 
 constexpr int kRevenueLinesAfterHeader = 18; // E2..E19
@@ -50,36 +53,9 @@ Extended takeAmount(std::u32string_view line, int number, std::size_t position,
 
 } // namespace
 
-std::u32string_view cutField(std::u32string_view line, std::size_t position, std::size_t length)
-{
-    const std::size_t start = position > 0 ? position - 1 : 0;
-    if (start >= line.size())
-        return {};
-    return line.substr(start, length);
-}
-
-std::u32string_view trimControls(std::u32string_view text)
-{
-    auto isControl = [](char32_t c) { return c <= 32; };
-    while (!text.empty() && isControl(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isControl(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::u32string cp1252Characters(std::string_view bytes)
-{
-    std::u32string characters;
-    characters.reserve(bytes.size());
-    for (char byte : bytes)
-        characters += cp1252CodePoint(static_cast<unsigned char>(byte));
-    return characters;
-}
-
 std::string decodeCp1252(std::string_view bytes)
 {
-    return utf8Text(cp1252Characters(bytes));
+    return utf8Text(detail::cp1252Characters(bytes));
 }
 
 std::optional<Extended> amountAt(
@@ -90,11 +66,6 @@ std::optional<Extended> amountAt(
     if (!cents)
         return std::nullopt;
     return *cents / Extended(100);
-}
-
-Extended convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator)
-{
-    return takeAmount(line, 0, position, decimalSeparator, throwConversionError);
 }
 
 void throwConversionError(const AmountFailure &failure)
@@ -131,5 +102,41 @@ void readAmountLines(const DataFileLines &lines, MonitoringData &data, char deci
     data.RettificaNetta = takeAmount(
         lines.line(kDataLines), kDataLines, kAmountPosition, decimalSeparator, onFailure);
 }
+
+namespace detail {
+
+std::u32string_view cutField(std::u32string_view line, std::size_t position, std::size_t length)
+{
+    const std::size_t start = position > 0 ? position - 1 : 0;
+    if (start >= line.size())
+        return {};
+    return line.substr(start, length);
+}
+
+std::u32string_view trimControls(std::u32string_view text)
+{
+    auto isControl = [](char32_t c) { return c <= 32; };
+    while (!text.empty() && isControl(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isControl(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::u32string cp1252Characters(std::string_view bytes)
+{
+    std::u32string characters;
+    characters.reserve(bytes.size());
+    for (char byte : bytes)
+        characters += cp1252CodePoint(static_cast<unsigned char>(byte));
+    return characters;
+}
+
+Extended convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator)
+{
+    return takeAmount(line, 0, position, decimalSeparator, throwConversionError);
+}
+
+} // namespace detail
 
 } // namespace monit12

@@ -13,17 +13,8 @@ namespace monit12 {
 
 class DataFileLines;
 
-// Characters position..position+length-1 (counted from 1), or what remains of a shorter line.
-std::u32string_view cutField(std::u32string_view line, std::size_t position, std::size_t length);
-
-// Removes every character of code 32 or below at both ends.
-std::u32string_view trimControls(std::u32string_view text);
-
 // Code page 1252 bytes to UTF-8 (undefined bytes map to their C1 control code points).
 std::string decodeCp1252(std::string_view bytes);
-
-// Code page 1252 bytes as characters.
-std::u32string cp1252Characters(std::string_view bytes);
 
 // The number grammar of an amount field, applied to the text exactly as it stands:
 // blanks, optional sign, digits with an optional decimal separator and digits,
@@ -34,9 +25,6 @@ std::optional<Extended> parseNumber(std::string_view text, char decimalSeparator
 // nothing when it does not convert.
 std::optional<Extended> amountAt(
     std::u32string_view line, std::size_t position, char decimalSeparator);
-
-// As amountAt; throws ConversionError carrying the field's characters.
-Extended convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator);
 
 // An amount field that did not convert: where it stands and what it holds.
 struct AmountFailure
@@ -67,5 +55,22 @@ void takeHeaderRest(std::u32string_view line, MonitoringData &data, char decimal
 // the earlier slots filled.
 void readAmountLines(const DataFileLines &lines, MonitoringData &data, char decimalSeparator,
     const AmountFailures &onFailure = throwConversionError);
+
+// The steps of the reading above, each tried on its own by the tests.
+namespace detail {
+
+// Characters position..position+length-1 (counted from 1), or what remains of a shorter line.
+std::u32string_view cutField(std::u32string_view line, std::size_t position, std::size_t length);
+
+// Removes every character of code 32 or below at both ends.
+std::u32string_view trimControls(std::u32string_view text);
+
+// Code page 1252 bytes as characters.
+std::u32string cp1252Characters(std::string_view bytes);
+
+// As amountAt; throws ConversionError carrying the field's characters.
+Extended convertAmount(std::u32string_view line, std::size_t position, char decimalSeparator);
+
+} // namespace detail
 
 } // namespace monit12

@@ -24,6 +24,7 @@ using test::field14;
 using test::Header;
 using test::joinLines;
 using test::TempDir;
+using namespace monit12::detail;
 
 // A line of code page 1252 bytes as the characters the fields are cut from.
 std::u32string chars(std::string_view bytes)
