@@ -20,7 +20,8 @@ constexpr std::uint32_t kMaxLabelLength = 256;
 // Far beyond any sheet (a hundred metres), yet finite: coordinates of texts that run off the
 // paper, such as an amount of thousands of digits, stay well inside.
 constexpr double kMaxCoordinate = 1e9;
-constexpr double kMaxFontSizePt = 1000;
+// The widest glyph of either weight is 1.11 em.
+constexpr double kMaxAdvanceEms = 2;
 // The fewest bytes an element can take: a text line with no text and no label.
 constexpr std::size_t kMinElementSize = 1 + 8 + 1 + 8 + 8 + 4 + 4 + 1;
 
@@ -243,7 +244,15 @@ public:
         b.top = coordinate();
         b.width = length();
         b.height = length();
+        nearTheSheet(b);
         return b;
+    }
+    // Within a sheet's size of the paper on every side: nothing the designs place lies further.
+    void nearTheSheet(const SheetBox &b) const
+    {
+        if (b.left > 2 * m_paperWidth || b.left + b.width < -m_paperWidth
+            || b.top > 2 * m_paperHeight || b.top + b.height < -m_paperHeight)
+            corrupted();
     }
 
     // Written as the row plus one, 0 outside the table, where the cell is 0 too.
@@ -271,9 +280,7 @@ public:
         }
         case ElementKind::Text: {
             TextLine t;
-            t.font.sizePt = within(0, kMaxFontSizePt);
-            if (t.font.sizePt == 0)
-                corrupted();
+            t.font.sizePt = within(kMinReportFontSizePt, kMaxReportFontSizePt);
             t.font.bold = flag();
             t.x = coordinate();
             t.baseline = coordinate();
@@ -287,8 +294,13 @@ public:
             if (!pairedSurrogates(t.text))
                 corrupted();
             t.advances.resize(size);
+            const double widest = kMaxAdvanceEms * t.font.sizePt * kMmPerPt * kUnitsPerMm;
+            double extent = 0;
             for (double &a : t.advances)
-                a = within(-kMaxCoordinate, kMaxCoordinate);
+                extent += a = within(0, widest);
+            // Every label the designs place meets the sheet, even a very long right-aligned
+            // amount, whose text starts far to the left.
+            nearTheSheet({ t.x, t.baseline, extent, 0 });
             t.label = text(kMaxLabelLength);
             t.role = enumeration<TextRole>(kTextRoleCount);
             if (m_version >= 3)
@@ -309,8 +321,12 @@ public:
     LaidOutDocument document()
     {
         LaidOutDocument d;
-        d.paperWidth = within(1, kMaxCoordinate);
-        d.paperHeight = within(1, kMaxCoordinate);
+        // The statement is printed on A4 alone.
+        d.paperWidth = m_paperWidth = f64();
+        d.paperHeight = m_paperHeight = f64();
+        if (d.paperWidth != LaidOutDocument().paperWidth
+            || d.paperHeight != LaidOutDocument().paperHeight)
+            corrupted();
         d.complete = flag();
         d.error = text(kMaxErrorLength);
         const std::uint32_t sheets = u32();
@@ -335,6 +351,8 @@ private:
     std::string_view m_bytes;
     unsigned m_version;
     const std::string &m_path;
+    double m_paperWidth = 0;
+    double m_paperHeight = 0;
 };
 
 } // namespace

@@ -41,13 +41,16 @@ inline constexpr int kReportFileFormatVersion = 3;
 
 // Limits of what the program writes, with room to spare: the statement has 2 sheets of about
 // 600 elements, and its longest text (an amount of 4,934 digits) has about 6,600 characters;
-// even with every amount that long its file stays under 4 MiB. Within these limits, loading and
+// with every amount that long its file takes 2.7 MiB. Within these limits, loading and
 // showing a file in the preview takes at most 16 times the file's size plus what a statement
-// takes plus 48 MiB (the glyphs of the largest type): under 350 MiB for the largest file.
+// takes plus 48 MiB (the glyphs of the largest type).
 inline constexpr std::uint32_t kMaxReportSheets = 16;
 inline constexpr std::uint32_t kMaxReportElementsPerSheet = 100'000;
 inline constexpr std::uint32_t kMaxReportTextLength = 1 << 16;
-inline constexpr std::uint32_t kMaxReportFileSize = 16 << 20;
+inline constexpr std::uint32_t kMaxReportFileSize = 4 << 20;
+// The designs print at 6 to 14 pt; the paper is A4 and every element lies on or near it.
+inline constexpr double kMinReportFontSizePt = 4;
+inline constexpr double kMaxReportFontSizePt = 36;
 
 // "%1" is the file's name and "%2" the reason, if any: the message of a file that cannot be read
 // or written is made by its reader or writer.

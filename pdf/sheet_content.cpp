@@ -15,6 +15,8 @@ constexpr double kThinnestBar = 2540.0 / 1200.0;
 // Paths may reach this far past the paper's edges; further out nothing shows.
 constexpr double kMargin = 100;
 constexpr double kLargestNumber = 30000;
+// The longest run of glyphless characters a line carries as numbers, in thousandths of an em.
+constexpr double kLargestJump = 8 * kLargestNumber;
 
 bool isHighSurrogate(char16_t c)
 {
@@ -75,11 +77,18 @@ public:
         m_out += " Td [";
         bool inString = false;
         double adjustment = 0; // thousandths of an em, after the glyph just shown
+        const double em = size / kPointsPerUnit;
+        double origin = visible->x; // where the line's last Td put it, in sheet units
+        double pen = visible->x; // where the layout puts the next character
+        bool placeNext = false; // the next glyph starts a run of its own where the layout puts it
+        const auto closeString = [&] {
+            if (inString)
+                m_out += ')';
+            inString = false;
+        };
         const auto flushAdjustment = [&] {
             if (std::abs(adjustment) >= 0.0005) {
-                if (inString)
-                    m_out += ')';
-                inString = false;
+                closeString();
                 // Glyphless characters add up; no number may pass PDF/A-1's 32,767.
                 while (std::abs(adjustment) > kLargestNumber) {
                     appendNumber(m_out, std::copysign(kLargestNumber, adjustment));
@@ -89,6 +98,17 @@ public:
                 appendNumber(m_out, adjustment);
             }
             adjustment = 0;
+        };
+        // After a jump further than a few numbers carry, or glyphs left out off the paper, the
+        // glyph is placed anew: the output stays bounded whatever the line holds.
+        const auto placeAnew = [&] {
+            closeString();
+            m_out += "] TJ ";
+            appendNumber(m_out, (pen - origin) * kPointsPerUnit);
+            m_out += " 0 Td [";
+            origin = pen;
+            adjustment = 0;
+            placeNext = false;
         };
         // Codes as two raw bytes in a literal string: half the size of hex, less to compress.
         const auto appendByte = [&](unsigned byte) {
@@ -109,12 +129,23 @@ public:
                     advance += line.advances[i + 1];
                 ++i;
             }
+            const double at = pen;
+            pen += advance;
             const double measured = advance * kPointsPerUnit * 1000 / size;
             const std::uint16_t code = font.codeFor(character);
             if (code == 0) {
                 // No glyph in the font: nothing is shown, the rest stays where it was measured.
                 adjustment -= measured;
                 continue;
+            }
+            if (!(at + advance + em >= 0 && at - em <= m_width)) {
+                placeNext = true; // off the paper, as a line of a hostile file can come back
+                continue;
+            }
+            if (placeNext || !(std::abs(adjustment) <= kLargestJump)) {
+                pen = at;
+                placeAnew();
+                pen += advance;
             }
             flushAdjustment();
             if (!inString)

@@ -2,7 +2,7 @@
 // fill the limits, the preview process's peak resident memory stays within a fixed allowance
 // (the process with a statement-sized file, plus 48 MiB for the glyphs of the largest type)
 // plus 16 times the file's size. Each file is shown by show_report_file, a process of its own,
-// which reports its peak. Measured (8 MiB files): empty text lines 4.3 times their size,
+// which reports its peak. Measured (files of about 4 MiB): empty text lines 4.3 times their size,
 // rectangles 11.8, frames 7.0, the longest texts 4.7; the largest type costs 36 MiB for 1 MiB.
 #include "document/report_file.h"
 
@@ -98,7 +98,7 @@ class ShownReportFile : public testing::TestWithParam<MemoryRow>
 {
 };
 
-constexpr std::size_t kFileBytes = 8 << 20;
+constexpr std::size_t kFileBytes = kMaxReportFileSize - (64 << 10);
 
 TEST_P(ShownReportFile, PeakMemoryIsBoundedByTheFileSize)
 {
@@ -156,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShownReportFile,
         // The largest type, a thousand letters a line.
         MemoryRow { "LargestType",
             [] {
-                return filled(TextLine { { 1000, true }, 1000, 20000, repeated(u'W', 1000),
-                                  std::vector<double>(1000, 35000), "E1", TextRole::Heading },
+                return filled(
+                    TextLine { { kMaxReportFontSizePt, true }, 1000, 20000, repeated(u'W', 1000),
+                        std::vector<double>(1000, 1200), "E1", TextRole::Heading },
                     100, 1 << 20);
             } }),
     test::rowName<MemoryRow>);

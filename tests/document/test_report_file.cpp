@@ -45,7 +45,7 @@ LaidOutDocument everyKindOfElement()
     one.elements.push_back(
         SheetRectangle { { 1669, 2000, 2290, 1380 }, kLightYellow, RectangleKind::Shape });
     // Off the paper to the left, as a very long right-aligned amount is.
-    one.elements.push_back(TextLine { { 14, true }, -2.5e7, 1545.25, u"COMUNE DI CANTÙ 1° l’anno 𝄞",
+    one.elements.push_back(TextLine { { 14, true }, -3000, 1545.25, u"COMUNE DI CANTÙ 1° l’anno 𝄞",
         { 531, 467, 556, 556, 556, 556, 278, 556, 278, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
             14, 15, 16, 17, 700, 0 },
         "QRComunedi", TextRole::Heading });
@@ -306,6 +306,60 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
         { "frame side 255", Body().oneSheet(1).u8(3).box(0, 0, 1, 1).u8(255).f64(35) },
         { "bold 255", textLine(8, 255, 1, 0) },
         { "paper of zero width", Body().f64(0).f64(29700).u8(1).text("").u32(1).u32(0) },
+        // Papers no viewer draws; the statement is printed on A4 alone.
+        { "paper of 2.8e7 pt", Body().f64(1e9).f64(1e9).u8(1).text("").u32(1).u32(0) },
+        { "paper of 0.028 pt", Body().f64(1).f64(1).u8(1).text("").u32(1).u32(0) },
+        { "A4 landscape", Body().f64(29700).f64(21000).u8(1).text("").u32(1).u32(0) },
+        { "font size of 1e-300 pt", textLine(1e-300, 0, 1, 0) },
+        { "font size of 3 pt, below any design's", textLine(3, 0, 1, 0) },
+        { "font size of 37 pt, above any design's", textLine(37, 0, 1, 0) },
+        { "negative advance",
+            Body()
+                .oneSheet(1)
+                .u8(2)
+                .f64(8)
+                .u8(0)
+                .f64(0)
+                .f64(0)
+                .u32(2)
+                .u16(u'A')
+                .u16(u'A')
+                .f64(1e9)
+                .f64(-1e9)
+                .text("E1")
+                .u8(0) },
+        { "advance of more than two ems",
+            Body()
+                .oneSheet(1)
+                .u8(2)
+                .f64(8)
+                .u8(0)
+                .f64(0)
+                .f64(0)
+                .u32(1)
+                .u16(u'W')
+                .f64(565)
+                .text("E1")
+                .u8(0) },
+        { "text line that ends a sheet's width left of the paper",
+            Body()
+                .oneSheet(1)
+                .u8(2)
+                .f64(8)
+                .u8(0)
+                .f64(-21101)
+                .f64(0)
+                .u32(1)
+                .u16(u'A')
+                .f64(100)
+                .text("E1")
+                .u8(0) },
+        { "text line two sheets' heights below the top",
+            Body().oneSheet(1).u8(2).f64(8).u8(0).f64(0).f64(59401).u32(0).text("E1").u8(0) },
+        { "rectangle two sheets' widths to the right",
+            Body().oneSheet(1).u8(1).box(42001, 0, 1, 1).u32(0).u8(2) },
+        { "frame a sheet's height above the paper",
+            Body().oneSheet(1).u8(3).box(0, -29800, 1, 99).u8(0).f64(35) },
         { "bytes left after the last sheet", Body().oneSheet(0).u8(0) },
     };
     for (const auto &row : rows) {
@@ -319,6 +373,24 @@ TEST(ReportFile, IntactFilesWithHostileContentAreRefusedAsDamaged)
     // The same builder makes files the loader takes: the rows fail for their one bad field.
     EXPECT_NO_THROW(decodeReportFile(Body().oneSheet(1).rectangle().file(), "buono.qrp"));
     EXPECT_NO_THROW(decodeReportFile(textLine(8, 1, 1, 8).file(), "buono.qrp"));
+    // The bounds themselves are taken: the designs' sizes with room, two ems, a sheet's size
+    // around the paper.
+    EXPECT_NO_THROW(decodeReportFile(textLine(4, 0, 1, 0).file(), "buono.qrp"));
+    EXPECT_NO_THROW(decodeReportFile(textLine(36, 0, 1, 0).file(), "buono.qrp"));
+    EXPECT_NO_THROW(decodeReportFile(Body()
+                                         .oneSheet(1)
+                                         .u8(2)
+                                         .f64(8)
+                                         .u8(0)
+                                         .f64(-21100)
+                                         .f64(59400)
+                                         .u32(1)
+                                         .u16(u'W')
+                                         .f64(564)
+                                         .text("E1")
+                                         .u8(0)
+                                         .file(),
+        "buono.qrp"));
 }
 
 // Version 3 gives every text line its place in the sheet's table; a version 2 file still reads,

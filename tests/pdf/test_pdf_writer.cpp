@@ -14,12 +14,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 using namespace monit12;
@@ -163,6 +165,41 @@ TEST(PdfWriter, HostileLinesStayArchivalAndExtractAsPrinted)
             EXPECT_GT(lines[0].size(), 100);
             EXPECT_EQ(lines[0], QString(lines[0].size(), u'9'));
         }
+    }
+}
+
+// Lines no layout makes, as a damaged or hostile report file could hold before the loader turned
+// it away: each is written in bounded time and size, and the file stays archival.
+TEST(PdfWriter, LinesNoLayoutMakesGiveABoundedFile)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto line = [](double size, std::vector<double> advances) {
+        return TextLine { { size, false }, 2000, 5000, std::u16string(advances.size(), u'8'),
+            std::move(advances), "label", TextRole::Amount };
+    };
+    const auto alternating = [](std::size_t n, double a) {
+        std::vector<double> v(n);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = i % 2 ? -a : a;
+        return v;
+    };
+    const struct
+    {
+        const char *name;
+        TextLine line;
+    } rows[] = {
+        { "a size of 1e-300 pt", line(1e-300, std::vector<double>(65536, 150)) },
+        { "advances of +1e9 and -1e9 at 1 pt", line(1, alternating(65536, 1e9)) },
+        { "advances of +1e5 and -1e5 at 8 pt", line(8, alternating(65536, 1e5)) },
+        { "advances that are infinite or not a number", line(8, { 150, inf, 150, nan, 150 }) },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString path = written(dir, documentOf({ row.line }));
+        EXPECT_LT(QFileInfo(path).size(), 1 << 20);
+        expectArchivalPdf(path);
     }
 }
 

@@ -1,10 +1,13 @@
 // The filled statement as one document: which band lands on which sheet, and where.
 #include "test_statement_support.h"
 
+#include "document/report_file.h"
+#include "statement/statement_document.h"
 #include "tests/statement/placement_log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace monit12;
@@ -68,3 +71,23 @@ TEST(StatementDocument, UnfilledStatementHasTheSameSheets)
 }
 
 } // namespace
+
+// The report file of the largest statement a data file can make, every amount of thousands of
+// digits, stays within the loader's limits and comes back whole.
+TEST(StatementDocument, LargestStatementSavesAndLoadsBack)
+{
+    QByteArray file = sampleFileBytes();
+    for (int line = 2; line <= 38; ++line)
+        file = withAmountField(file, line, "        1E4932");
+    FilledForm filled(file);
+    const LaidOutDocument document = layOutStatement(filled.form(), fonts());
+    std::size_t longest = 0;
+    for (const LaidOutSheet &sheet : document.sheets)
+        for (const SheetElement &element : sheet.elements)
+            if (const auto *line = std::get_if<TextLine>(&element))
+                longest = std::max(longest, line->text.size());
+    ASSERT_GT(longest, 4000u);
+    const std::string bytes = encodeReportFile(document);
+    EXPECT_LT(bytes.size(), kMaxReportFileSize);
+    EXPECT_EQ(decodeReportFile(bytes, "grande.qrp"), document);
+}
