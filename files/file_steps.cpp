@@ -35,7 +35,14 @@ int writeAll(int fd, std::string_view bytes)
 
 TemporaryFileName createTemporaryBeside(const std::string &path)
 {
-    std::string pattern = path + ".XXXXXX";
+    // The name gets seven bytes more; a name near the folder's limit is cut to make room.
+    constexpr std::size_t kSuffix = 7;
+    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const long nameMax = ::pathconf(folderOf(path).c_str(), _PC_NAME_MAX);
+    std::string pattern = path;
+    if (nameMax > long(kSuffix) && pattern.size() - nameStart + kSuffix > std::size_t(nameMax))
+        pattern.resize(nameStart + std::size_t(nameMax) - kSuffix);
+    pattern += ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throw AtomicFileError(std::strerror(errno), path);

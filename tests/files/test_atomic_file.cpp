@@ -147,3 +147,20 @@ TEST(AtomicFile, AMissingFolderIsNamedWithItsReason)
 }
 
 } // namespace
+
+// A name up to the folder's limit is written, though the temporary name beside it is longer.
+TEST(AtomicFile, NamesUpToTheFoldersLimitAreWritten)
+{
+    const Folder dir;
+    for (const std::size_t length : { 248, 249, 252, 255 }) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'x') + ".pdf";
+        writeFileAtomically(dir / name, "bytes");
+        writeFileAtomically(dir / name, "again");
+        EXPECT_EQ(dir.contents(), (std::map<std::string, std::string> { { name, "again" } }));
+        fs::remove(dir / name);
+    }
+    // One byte past the limit is the system's refusal, with nothing left behind.
+    EXPECT_THROW(writeFileAtomically(dir / std::string(256, 'x'), "bytes"), AtomicFileError);
+    EXPECT_TRUE(dir.contents().empty());
+}
