@@ -2,6 +2,7 @@
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
+BUILD_PACKAGE ?= build-package
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 REPORT_FUZZ_SECONDS ?= 30
@@ -64,8 +65,12 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/run $(BUILD)
 
-package: build
-	cmake --build $(BUILD) --target package
+# The program and its package alone, no tests; then the checks the package must pass.
+package: deps
+	cmake -S . -B $(BUILD_PACKAGE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMONIT12_WERROR=ON \
+	    -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_PACKAGE) -j $(JOBS) --target package
+	scripts/check-package $(BUILD_PACKAGE)/monit12_*.deb .
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_PACKAGE)
