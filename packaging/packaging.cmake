@@ -29,6 +29,9 @@ install(FILES ${MONIT12_COMPRESSED_DIR}/monit12.1.gz DESTINATION ${CMAKE_INSTALL
 install(FILES ${MONIT12_COMPRESSED_DIR}/changelog.gz ${MONIT12_COMPRESSED_DIR}/README.md.gz
         ${MONIT12_PACKAGING_DIR}/copyright
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/monit12)
+# The schemas of the JSON the program writes for other programs.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/schema/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/monit12/schema
+    FILES_MATCHING PATTERN "*.schema.json")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME monit12)

@@ -1,5 +1,6 @@
 #include "app/cli/check_report.h"
 
+#include "app/cli/json_statement.h"
 #include "app/common/json_writer.h"
 #include "app/common/message_texts.h"
 #include "data/extended.h"
@@ -74,6 +75,7 @@ std::string checkReportJson(const QString &file, const DataFileCheck &check)
 {
     JsonWriter json;
     json.beginObject();
+    json.key("schema").integer(kStatementJsonSchema);
     json.key("file").string(file);
     json.key("encoding");
     if (check.encoding)

@@ -4,6 +4,7 @@
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
 #include "data/data_file_reading.h"
+#include "data/figure_names.h"
 #include "data/figures.h"
 #include "data/plain_amount.h"
 #include "data/posix_data_file.h"
@@ -37,11 +38,7 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
     writeCaptions(captionsFor(reading, separators), labels);
 
     JsonWriter json;
-    json.beginObject().key("labels").beginObject();
-    for (const auto &[name, text] : labels.labels)
-        json.key(name).string(text);
-    json.endObject();
-    json.key("respected").boolean(pattoRispettato(s10Dif(data)));
+    json.beginObject().key("schema").integer(kStatementJsonSchema);
     // Each amount with every digit the sheet prints, rounded to cents as there: a figure in
     // JSON is never another value than the printed one, however large.
     json.key("amounts").beginObject();
@@ -51,6 +48,23 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
         json.key(QStringLiteral("S%1").arg(k)).number(plainAmountText(data.S(k)));
     json.key("OB").number(plainAmountText(data.Obiettivo));
     json.key("RettificaNetta").number(plainAmountText(data.RettificaNetta));
+    json.endObject();
+    // The computed figures under the summaries' column names; a sum beyond the range of the
+    // numbers the sheet is computed in prints "INF" and is null here.
+    json.key("figures").beginObject();
+    for (const NamedFigure &figure : computedFigures()) {
+        const std::string amount = plainAmountText(figure.value(data));
+        json.key(figure.name);
+        isJsonNumber(amount) ? json.number(amount) : json.null();
+    }
+    json.endObject();
+    const Extended dif = s10Dif(data);
+    json.key("verdict").string(verdictCaption(dif));
+    json.key("respected").boolean(pattoRispettato(dif));
+    // Exactly the sheet's texts, under the names of the labels that print them.
+    json.key("printed").beginObject();
+    for (const auto &[name, text] : labels.labels)
+        json.key(name).string(text);
     json.endObject().endObject();
     return QByteArray::fromStdString(json.finish());
 }

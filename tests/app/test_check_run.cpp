@@ -110,6 +110,7 @@ TEST(CheckRun, AsJsonForPrograms)
     QJsonParseError error {};
     const QJsonObject report = QJsonDocument::fromJson(result.out, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
+    EXPECT_EQ(report.value("schema").toInt(), 2);
     EXPECT_EQ(report.value("encoding").toString(), QStringLiteral("utf-8"));
     EXPECT_EQ(report.value("complete").toBool(true), false);
     EXPECT_EQ(report.value("lines_beyond_38").toInt(-1), 0);

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,7 +47,21 @@ ProcessResult runJson(
 
 QJsonObject labelsOf(const ProcessResult &run)
 {
-    return QJsonDocument::fromJson(run.out).object().value("labels").toObject();
+    return QJsonDocument::fromJson(run.out).object().value("printed").toObject();
+}
+
+// The number under `name` in the object `section`, as it stands in the output text.
+QByteArray rawNumber(const QByteArray &out, const QByteArray &section, const QByteArray &name)
+{
+    const QByteArray key = "\"" + name + "\": ";
+    const qsizetype at = out.indexOf(key, out.indexOf("\"" + section + "\""));
+    if (at < 0)
+        return {};
+    const qsizetype start = at + key.size();
+    qsizetype end = start;
+    while (end < out.size() && out[end] != ',' && out[end] != '\n')
+        ++end;
+    return out.mid(start, end - start);
 }
 
 TEST(JsonRun, SampleFileUnderItalianAndCSettings)
@@ -69,12 +84,29 @@ TEST(JsonRun, SampleFileUnderItalianAndCSettings)
     EXPECT_EQ(labels.value("QRPATTO").toString(), QStringLiteral("Patto rispettato"));
     EXPECT_EQ(labels.size(), 2 + 3 + 1 + 17 + 3 + 17 + 6 + 1); // every value label, none else
     const QJsonObject root = QJsonDocument::fromJson(it.out).object();
+    EXPECT_EQ(root.value("schema").toInt(), 2);
     EXPECT_TRUE(root.value("respected").toBool());
+    EXPECT_EQ(root.value("verdict").toString(), QStringLiteral("Patto rispettato"));
     EXPECT_DOUBLE_EQ(root.value("amounts").toObject().value("OB").toDouble(), 987654.00);
+    EXPECT_EQ(root.keys(),
+        (QStringList { "amounts", "figures", "printed", "respected", "schema", "verdict" }));
 
+    // Each computed figure under its summary column's name is the very number its label prints
+    // (under the C settings: a full stop, no grouping).
     const ProcessResult c = runJson(contents, "C");
     ASSERT_EQ(c.exitCode, 0);
     EXPECT_EQ(labelsOf(c).value("E1").toString(), QStringLiteral("22187345.12"));
+    const std::pair<QByteArray, QString> figures[] = { { "TotEntrCorrNette", "TotEntrCorrNette" },
+        { "TotEntrateContoCapi", "TotEntrateContoCapi" }, { "EF N", "EntrateFinaliNette" },
+        { "S1Spesecorr", "S1Spesecorr" }, { "S2TotSpeseConCap", "S2TotSpeseConCap" },
+        { "SF N", "S3Spesefin" }, { "SFIN", "S5SaldoFin" }, { "DIF", "S10Dif" } };
+    const QJsonObject cFigures
+        = QJsonDocument::fromJson(c.out).object().value("figures").toObject();
+    EXPECT_EQ(cFigures.size(), std::size(figures));
+    for (const auto &[figure, label] : figures)
+        EXPECT_EQ(QString::fromLatin1(rawNumber(c.out, "figures", figure)),
+            labelsOf(c).value(label).toString())
+            << figure.toStdString();
 }
 
 struct VerdictRow
@@ -112,15 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, JsonVerdict,
 // The number in "amounts" as it stands in the output text, every digit of it.
 QByteArray rawAmount(const QByteArray &out, const QByteArray &name)
 {
-    const QByteArray key = "\"" + name + "\": ";
-    const qsizetype at = out.indexOf(key, out.indexOf("\"amounts\""));
-    if (at < 0)
-        return {};
-    const qsizetype start = at + key.size();
-    qsizetype end = start;
-    while (end < out.size() && out[end] != ',' && out[end] != '\n')
-        ++end;
-    return out.mid(start, end - start);
+    return rawNumber(out, "amounts", name);
 }
 
 struct AmountRow
@@ -143,9 +167,13 @@ TEST_P(JsonAmounts, AreTheEurosAsPrinted)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray number = rawAmount(run.out, "E2");
     EXPECT_EQ(number, row.json);
-    // Qt's reader holds doubles only: the rest of the object is read with this number set aside.
+    // Qt's reader holds doubles only: the rest of the object is read with this number, and the
+    // figures summed from it, set aside.
     ProcessResult readable = run;
-    readable.out.replace("\"E2\": " + number + ",", "\"E2\": 0,");
+    readable.out = QString::fromUtf8(run.out)
+                       .replace(QRegularExpression(QStringLiteral(": -?[0-9]{300,}\\.[0-9]{2}")),
+                           QStringLiteral(": 0"))
+                       .toUtf8();
     QJsonParseError error {};
     QJsonDocument::fromJson(readable.out, &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError);

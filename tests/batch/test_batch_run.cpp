@@ -357,7 +357,7 @@ TEST(BatchRun, ParallelWorkersWriteWhatSerialRunsWrite)
         const ProgramRun single_json = runMonit12(
             { QStringLiteral("--json"), QStringLiteral("--data"), in + QLatin1Char('/') + name });
         const QJsonObject reference = QJsonDocument::fromJson(single_json.out).object();
-        const QJsonObject labels = reference.value(QStringLiteral("labels")).toObject();
+        const QJsonObject labels = reference.value(QStringLiteral("printed")).toObject();
         const QJsonObject amounts = reference.value(QStringLiteral("amounts")).toObject();
         const QJsonObject jsonRow = json[qsizetype(i)].toObject();
         for (qsizetype column = 0; column < summary.front().size(); ++column) {
