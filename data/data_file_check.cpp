@@ -4,6 +4,7 @@
 #include "data/data_error.h"
 #include "data/data_fields.h"
 #include "data/data_file_lines.h"
+#include "data/reading_place.h"
 
 #include <set>
 #include <utility>
@@ -20,10 +21,7 @@ DataProblem missingLines(int from)
     problem.lastLine = kDataLines;
     problem.first = kAmountPosition;
     problem.last = kAmountPosition + kAmountLength - 1;
-    problem.message = from == 1
-        ? "Il file è vuoto: mancano tutte le 38 righe"
-        : "Mancano le righe da " + std::to_string(from) + " a " + std::to_string(kDataLines)
-            + ": il file finisce alla riga " + std::to_string(from - 1);
+    problem.message = missingLinesText(from);
     return problem;
 }
 

@@ -4,6 +4,8 @@
 #include "data/data_fields.h"
 #include "data/data_file_lines.h"
 
+#include <optional>
+
 namespace monit12 {
 
 void readFields(DataFileLines &lines, DataFileReading &reading, char decimalSeparator,
@@ -23,13 +25,16 @@ void readFields(DataFileLines &lines, DataFileReading &reading, char decimalSepa
 DataFileReading readDataFile(const DataFileOpener &open, char decimalSeparator)
 {
     DataFileReading reading;
+    std::optional<DataFileLines> lines;
     try {
-        DataFileLines lines(open());
-        reading.encoding = lines.encoding();
-        readFields(lines, reading, decimalSeparator, throwConversionError);
+        lines.emplace(open());
+        reading.encoding = lines->encoding();
+        readFields(*lines, reading, decimalSeparator, throwConversionError);
     } catch (const DataFileError &error) {
         reading.error = error.what();
         reading.errorPlace = error.place();
+        if (lines && reading.errorPlace.line > 0 && !lines->exists(reading.errorPlace.line))
+            reading.missingFrom = reading.errorPlace.line;
     }
     return reading;
 }

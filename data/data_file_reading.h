@@ -28,6 +28,7 @@ struct DataFileReading
     ReadingStage stage = ReadingStage::Nothing;
     std::string error; // the DataFileError's text, without full stop; empty when complete
     DataPlace errorPlace; // where that error stands in the file
+    int missingFrom = 0; // the first line the file lacks, when the reading stopped there
     DataFileEncoding encoding = DataFileEncoding::Cp1252; // as the file was read
 
     bool complete() const { return stage == ReadingStage::Complete; }

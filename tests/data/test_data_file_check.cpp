@@ -2,6 +2,7 @@
 // the statement's own reading code.
 #include "data/data_file_check.h"
 #include "data/posix_data_file.h"
+#include "data/reading_place.h"
 
 #include "tests/support/data_file_builder.h"
 
@@ -58,6 +59,7 @@ struct CheckRow
     std::optional<DataFileEncoding> encoding;
     std::vector<Expected> problems;
     std::optional<long long> linesBeyond;
+    std::string place; // where the statement's reading stopped, as said beside its error
 };
 
 class CheckDataFile : public testing::TestWithParam<CheckRow>
@@ -92,6 +94,7 @@ TEST_P(CheckDataFile, ListsEveryProblem)
     if (!row.problems.empty() && row.problems.front().kind != Kind::MissingLines) {
         EXPECT_EQ(check.reading.error, row.problems.front().message);
     }
+    EXPECT_EQ(readingPlaceText(check.reading), row.place);
 }
 
 std::string notANumber(const std::string &field)
@@ -100,9 +103,9 @@ std::string notANumber(const std::string &field)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CheckDataFile,
-    testing::Values(CheckRow { "Good", good(), DataFileEncoding::Cp1252, {}, 0 },
+    testing::Values(CheckRow { "Good", good(), DataFileEncoding::Cp1252, {}, 0, "" },
         CheckRow { "LinesBeyond38AreCountedNotRead", good() + "x\n\nlast", DataFileEncoding::Cp1252,
-            {}, 3 },
+            {}, 3, "" },
         CheckRow { "EveryBadAmountInFileOrder",
             withField(withField(withField(good(), 1, "      12,34,56"), 7, "     1.234.567"), 38,
                 QByteArray("   12\0"
@@ -117,31 +120,35 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckDataFile,
                                 "34      ",
                         14),
                     notANumber("   12\\x0034      ") } },
-            0 },
+            0, "riga 1, posizioni 10-23" },
         CheckRow { "ShortHeaderAndMissingLines",
             firstLines(1).left(130) + "\n" + firstLines(30).mid(firstLines(1).size()),
             DataFileEncoding::Cp1252,
             { { Kind::Amount, 1, 1, 133, 146, "", notANumber("") },
                 { Kind::MissingLines, 31, 38, 10, 23, "",
                     "Mancano le righe da 31 a 38: il file finisce alla riga 30" } },
-            0 },
+            0, "riga 1, posizioni 133-146" },
+        CheckRow { "CutAfterLine11", firstLines(11), DataFileEncoding::Cp1252,
+            { { Kind::MissingLines, 12, 38, 10, 23, "",
+                "Mancano le righe da 12 a 38: il file finisce alla riga 11" } },
+            0, "Mancano le righe da 12 a 38: il file finisce alla riga 11" },
         CheckRow { "EmptyFile", QByteArray(""), DataFileEncoding::Cp1252,
             { { Kind::MissingLines, 1, 38, 10, 23, "",
                 "Il file è vuoto: mancano tutte le 38 righe" } },
-            0 },
+            0, "Il file è vuoto: mancano tutte le 38 righe" },
         CheckRow { "NoFile", std::nullopt, std::nullopt,
-            { { Kind::File, 0, 0, 0, 0, "", "File not found" } }, std::nullopt },
+            { { Kind::File, 0, 0, 0, 0, "", "File not found" } }, std::nullopt, "" },
         CheckRow { "Utf16", "\xFF\xFE" + test::recodedFromCp1252(good(), "UTF-16LE"), std::nullopt,
             { { Kind::Encoding, 1, 1, 1, 1, "",
                 "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in "
                 "Windows-1252" } },
-            std::nullopt },
+            std::nullopt, "riga 1, posizione 1" },
         CheckRow { "Utf8",
             test::recodedFromCp1252(withField(good(), 3, "      12\xE0    "), "UTF-8"),
             DataFileEncoding::Utf8,
             { { Kind::Amount, 3, 3, 10, 23, "      12\u00E0    ",
                 notANumber("      12\u00E0    ") } },
-            0 }),
+            0, "riga 3, posizioni 10-23" }),
     test::rowName<CheckRow>);
 
 } // namespace
