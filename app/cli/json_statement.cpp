@@ -8,6 +8,7 @@
 #include "data/figures.h"
 #include "data/plain_amount.h"
 #include "data/posix_data_file.h"
+#include "data/reading_place.h"
 #include "statement/statement_captions.h"
 
 #include <map>
@@ -31,7 +32,8 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
     const DataFileReading reading
         = readDataFile(dataFile.toStdString(), decimalSeparatorByte(separators));
     if (!reading.complete())
-        throw RunError(errorBoxText(QString::fromStdString(reading.error)));
+        throw RunError(
+            errorTextWithPlace(QString::fromStdString(reading.error), readingPlaceText(reading)));
     const MonitoringData &data = reading.data;
 
     JsonLabels labels;

@@ -15,4 +15,16 @@ QString errorBoxText(const QString &errorText)
     return errorText;
 }
 
+QString errorTextWithPlace(const QString &errorText, const std::string &placeText)
+{
+    const QString text = errorBoxText(errorText);
+    if (placeText.empty())
+        return text;
+    const QString place = QString::fromStdString(placeText);
+    // A place starts "riga"; the lines a file lacks are a sentence of their own.
+    if (place.startsWith(QLatin1String("riga ")))
+        return text + QStringLiteral(" (") + place + QLatin1Char(')');
+    return text + QLatin1Char(' ') + errorBoxText(place);
+}
+
 } // namespace monit12

@@ -235,9 +235,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, JsonFailure,
                         "Non trovo il file KESTRAVO.TXT impossibile proseguire.\n" },
         // Line 25: S6 with a field of 14 blanks.
         FailureRow { "BlankAmount", test::withAmountField(dataFile({}), 25, QByteArray(14, ' ')),
-            "'              ' is not a valid floating point value.\n" },
+            "'              ' is not a valid floating point value. (riga 25, posizioni 10-23)\n" },
         FailureRow { "HeaderLineOnly", dataFile({}).split('\n').first() + "\n",
-            "'' is not a valid floating point value.\n" },
+            "'' is not a valid floating point value. Mancano le righe da 2 a 38: il file finisce "
+            "alla riga 1.\n" },
         // The whole field, its NUL shown, not a message cut short at the NUL.
         FailureRow { "NulInAField",
             test::withAmountField(dataFile({}), 3,
@@ -245,13 +246,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, JsonFailure,
                            "345  ",
                     13)
                     + ' '),
-            "'     12\\x00345   ' is not a valid floating point value.\n" },
+            "'     12\\x00345   ' is not a valid floating point value. (riga 3, posizioni "
+            "10-23)\n" },
         FailureRow { "Utf16", "\xFF\xFE" + test::recodedFromCp1252(dataFile({}), "UTF-16LE"),
             "Il file è in UTF-16, che il programma non legge: va salvato in UTF-8 o in "
-            "Windows-1252.\n" },
+            "Windows-1252. (riga 1, posizione 1)\n" },
         FailureRow { "DecimalFullStopUnderItalianSettings",
             dataFile({}).replace("             0\r\n", "          12.5\r\n"),
-            "'          12.5' is not a valid floating point value.\n" }),
+            "'          12.5' is not a valid floating point value. (riga 2, posizioni 10-23)\n" }),
     test::rowName<FailureRow>);
 
 struct EncodingRow
