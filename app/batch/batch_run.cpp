@@ -274,6 +274,8 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
                 "Nessun file di dati (*.TXT, *.txt) nella cartella %1 né nelle sue sottocartelle")
                 .arg(line.batchInput),
             2);
+    // From here on the folder's statements change: the summaries of the run before go first.
+    removeSummaries(line.output);
     BatchRun batch(argv0, line, std::move(inputs));
     const int stoppedBy = batch.run();
 
@@ -281,11 +283,9 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     // to write them is reported after that line.
     std::exception_ptr summaryFailure;
     try {
-        const auto rowAt = [&batch](std::size_t file) { return batch.row(file); };
-        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.csv")), SummaryFormat::Csv,
-            batch.rowCount(), rowAt);
-        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.json")),
-            SummaryFormat::Json, batch.rowCount(), rowAt);
+        writeSummaries(line.output, batchRunSummary(batch.rowCount(), [&batch](std::size_t file) {
+            return batch.row(file);
+        }));
     } catch (const RunError &) {
         summaryFailure = std::current_exception();
     }
@@ -310,6 +310,7 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
 
 int runBatch(const char *argv0, const QString &title, const CommandLine &line)
 {
+    provideSummaryWriters();
     try {
         return runBatchFolder(argv0, line);
     } catch (const RunError &error) {

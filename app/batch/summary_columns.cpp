@@ -1,9 +1,13 @@
 #include "app/batch/summary_columns.h"
 
 #include "app/batch/summary_amounts.h"
+#include "data/figures.h"
 
 namespace monit12 {
 
+namespace {
+
+// "written", "error", "not attempted", "interrupted".
 QString statusText(OutcomeStatus status)
 {
     switch (status) {
@@ -18,8 +22,6 @@ QString statusText(OutcomeStatus status)
     }
     return {};
 }
-
-namespace {
 
 // "10-23" for a field, "17" for one character; empty when the error has no place.
 QString positionsText(const BatchOutcome &o)
@@ -48,9 +50,8 @@ const std::vector<SummaryColumn> &summaryColumns()
             { QStringLiteral("file"), CellKind::Text,
                 [](const SummaryCells &c, std::size_t) { return c.row.fileName; } },
             { QStringLiteral("status"), CellKind::Text,
-                [](const SummaryCells &c, std::size_t) {
-                    return statusText(c.row.outcome.status);
-                } },
+                [](const SummaryCells &c, std::size_t) { return statusText(c.row.outcome.status); },
+                0, [](const SummaryCells &c) { return !c.row.outcome.written(); } },
             { QStringLiteral("municipality"), CellKind::Text,
                 [](const SummaryCells &c, std::size_t) { return c.row.outcome.municipality; } },
             { QStringLiteral("year"), CellKind::Text,
@@ -62,7 +63,10 @@ const std::vector<SummaryColumn> &summaryColumns()
         list.insert(list.end(),
             {
                 { QStringLiteral("verdict"), CellKind::Text,
-                    [](const SummaryCells &c, std::size_t) { return c.row.outcome.verdict; } },
+                    [](const SummaryCells &c, std::size_t) { return c.row.outcome.verdict; }, 0,
+                    [](const SummaryCells &c) {
+                        return c.row.outcome.verdict == QLatin1String(kPattoNonRispettato);
+                    } },
                 { QStringLiteral("output"), CellKind::Text,
                     [](const SummaryCells &c, std::size_t) {
                         return c.row.outcome.written() ? c.row.outputName : QString();

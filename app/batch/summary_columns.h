@@ -1,4 +1,4 @@
-// The columns of the batch's summaries, one table for summary.csv and summary.json alike: each
+// The columns of the batch's summaries, one table for summary.xlsx, .csv and .json alike: each
 // column's name, how its cells are written, and how a row gives its cell.
 #pragma once
 
@@ -18,9 +18,6 @@ struct SummaryRow
     QString outputName; // below the output folder; given only when written
     BatchOutcome outcome;
 };
-
-// "written", "error", "not attempted", "interrupted".
-QString statusText(OutcomeStatus status);
 
 enum class CellKind {
     Text, // any text; a CSV cell that a spreadsheet would take for a formula is neutralised
@@ -42,6 +39,8 @@ struct SummaryColumn
     // The row's cell; `amount` is the column's own `amount`, which amount an amount column shows.
     QString (*cell)(const SummaryCells &cells, std::size_t amount);
     std::size_t amount = 0;
+    // The cell stands out: a file without its statement, a pact not kept. Null: never.
+    bool (*flagged)(const SummaryCells &cells) = nullptr;
 };
 
 // In the summaries' order: file, status, municipality, year, the amounts of
