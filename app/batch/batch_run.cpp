@@ -8,6 +8,7 @@
 #include "app/batch/batch_summary.h"
 #include "app/batch/batch_worker.h"
 #include "app/batch/batch_worker_process.h"
+#include "app/batch/earlier_summaries.h"
 #include "app/batch/output_folder_lock.h"
 #include "app/batch/worker_answer.h"
 #include "app/batch/worker_requests.h"
@@ -77,6 +78,8 @@ public:
         , m_progress(isatty(STDERR_FILENO) == 1)
         , m_schedule(refusalsOf(m_inputs),
               [this](std::size_t file, const BatchOutcome &outcome) { recorded(file, outcome); })
+        , m_outDir(line.output)
+        , m_earlierSummaries(line.output)
     {
         m_format = outputKindOf(line);
         m_executable = ownExecutable(argv0);
@@ -91,8 +94,10 @@ public:
         // An entry that is no data file gets no statement: what an earlier run wrote in its
         // place must not pass for one. A clash's place belongs to the file before it.
         for (const BatchInput &input : m_inputs)
-            if (!input.refusal.isEmpty() && !input.clash && !input.outputPath.isEmpty())
+            if (!input.refusal.isEmpty() && !input.clash && !input.outputPath.isEmpty()) {
+                m_earlierSummaries.removeBeforeRemoving(input.outputPath);
                 removeBatchOutput(input.outputPath, m_format);
+            }
     }
 
     // Returns the signal that stopped the run, or 0.
@@ -147,7 +152,8 @@ private:
                 const BatchInput &input = m_inputs[*next];
                 worker.held.push_back(*next);
                 // A worker that cannot take the request has ended: its end is handled when read.
-                if (!worker.process->send(workerRequest(*next, input.inputPath, input.outputPath)))
+                if (!worker.process->send(
+                        workerRequest(*next, input.inputPath, input.outputPath, m_outDir)))
                     worker.process->closeInput();
             }
         }
@@ -223,8 +229,10 @@ private:
         const QString ended = worker.process->wait();
         const QString how = worker.broke ? QStringLiteral("risposta non valida") : ended;
         // It may have died between writing statements and saying so: no answer, no file.
-        for (const std::size_t file : worker.held)
+        for (const std::size_t file : worker.held) {
+            m_earlierSummaries.removeBeforeRemoving(m_inputs[file].outputPath);
             removeBatchOutput(m_inputs[file].outputPath, m_format);
+        }
         if (m_schedule.workerEnded({ worker.held.begin(), worker.held.end() }, how))
             startWorker();
     }
@@ -240,6 +248,8 @@ private:
     BatchProgress m_progress;
     BatchSchedule m_schedule;
     BatchSignals m_signals;
+    QString m_outDir;
+    EarlierSummaries m_earlierSummaries;
     BatchFormat m_format = BatchFormat::Pdf;
     QByteArray m_executable;
     std::vector<QByteArray> m_workerArguments;
@@ -274,8 +284,6 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
                 "Nessun file di dati (*.TXT, *.txt) nella cartella %1 né nelle sue sottocartelle")
                 .arg(line.batchInput),
             2);
-    // From here on the folder's statements change: the summaries of the run before go first.
-    removeSummaries(line.output);
     BatchRun batch(argv0, line, std::move(inputs));
     const int stoppedBy = batch.run();
 

@@ -1,5 +1,6 @@
 #include "app/batch/batch_summary.h"
 
+#include "app/batch/earlier_summaries.h"
 #include "app/batch/summary_writers.h"
 #include "app/common/run_error.h"
 #include "encoding/utf8.h"
@@ -12,8 +13,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace monit12 {
@@ -76,28 +75,6 @@ RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt)
     return summary;
 }
 
-void removeSummaries(const QString &outDir)
-{
-    bool removed = false;
-    for (const OutputFormat &format : outputFormats()) {
-        if (!format.summary())
-            continue;
-        const QString path = summaryPath(outDir, format);
-        if (::unlink(localPath(path).c_str()) == 0)
-            removed = true;
-        else if (errno != ENOENT && errno != EISDIR)
-            throw RunError(QStringLiteral("Impossibile rimuovere %1: %2")
-                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
-                2);
-    }
-    if (!removed)
-        return;
-    if (const int error = syncFolder(localPath(outDir)))
-        throw RunError(QStringLiteral("Impossibile rimuovere i riepiloghi da %1: %2")
-                           .arg(outDir, QString::fromLocal8Bit(std::strerror(error))),
-            2);
-}
-
 void writeSummaries(const QString &outDir, const RunSummary &summary)
 {
     FileGroup group;
@@ -118,6 +95,8 @@ void writeSummaries(const QString &outDir, const RunSummary &summary)
         }
         paths.push_back(path);
     }
+    // Every summary is written (a full disk shows here): the earlier ones make way for them.
+    removeSummaries(outDir);
     const std::vector<std::string> errors = group.commit();
     const auto failed = std::find_if(
         errors.begin(), errors.end(), [](const std::string &error) { return !error.empty(); });

@@ -20,14 +20,10 @@ void provideSummaryWriters();
 using SummaryRowAt = std::function<SummaryRow(std::size_t index)>;
 RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt);
 
-// Removes the summaries an earlier run left in `outDir`, durably, before this run changes any
-// statement there: no summary then describes files that are not there or not its own. Throws
-// RunError (exit status 2) naming the summary that cannot be removed.
-void removeSummaries(const QString &outDir);
-
-// Every summary of the table into `outDir` as one group: all in place, or none (the ones
-// already placed are taken back); throws RunError (exit status 2) naming the summary that could
-// not be written and the reason.
+// Every summary of the table into `outDir` as one group: each is written and synced unnamed;
+// if one cannot be, the earlier summaries stay as they were; else they are removed and the new
+// ones named, and if one cannot be named the others are taken back. Throws RunError (exit
+// status 2) naming the summary that could not be written and the reason.
 void writeSummaries(const QString &outDir, const RunSummary &summary);
 
 } // namespace monit12

@@ -45,6 +45,8 @@ def make_inputs(folder):
         # Expenditure over the objective: the pact is not kept.
         "D_SPESA.TXT": with_field(sample, 20, "1E15"),
         "E_VUOTO.TXT": [b""],
+        # A name that a spreadsheet would take for a formula stays text.
+        "=SOMMA(1+1).TXT": [b""],
     }
     os.makedirs(folder)
     for name, lines in files.items():
@@ -198,8 +200,9 @@ def main():
             fail("the document's date is not SOURCE_DATE_EPOCH's: %r" % core)
         with open(os.path.join(outs[0], "summary.json"), "rb") as text:
             rows = json.loads(text.read(), parse_float=decimal.Decimal, parse_int=decimal.Decimal)
-        if [row["municipality"] for row in rows][:1] != ["COMUNE DI CANTÙ"]:
-            fail("the sample's municipality %r" % rows[0]["municipality"])
+        sample = [row["municipality"] for row in rows if row["file"] == "A_CANTU.TXT"]
+        if sample != ["COMUNE DI CANTÙ"] or rows[0]["file"] != "=SOMMA(1+1).TXT":
+            fail("the rows %r" % [(row["file"], row["municipality"]) for row in rows])
         check_openpyxl(os.path.join(outs[0], "summary.xlsx"), rows)
         check_libreoffice(os.path.join(outs[0], "summary.xlsx"), rows, work)
     finally:
