@@ -25,19 +25,6 @@ std::string utf8Of(const QString &text)
         { reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()) });
 }
 
-SummaryCellKind kindOf(CellKind kind)
-{
-    switch (kind) {
-    case CellKind::Text:
-        return SummaryCellKind::Text;
-    case CellKind::Amount:
-        return SummaryCellKind::Amount;
-    case CellKind::Count:
-        break;
-    }
-    return SummaryCellKind::Count;
-}
-
 QString summaryPath(const QString &outDir, const OutputFormat &format)
 {
     return QDir(outDir).filePath(QString::fromLatin1(format.summaryName));
@@ -61,7 +48,7 @@ RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt)
 {
     RunSummary summary;
     for (const SummaryColumn &column : summaryColumns())
-        summary.columns.push_back({ utf8Of(column.name), kindOf(column.kind) });
+        summary.columns.push_back({ utf8Of(column.name), column.kind });
     summary.rowCount = rowCount;
     summary.row = [rowAt = std::move(rowAt)](std::size_t index) {
         const SummaryRow row = rowAt(index);

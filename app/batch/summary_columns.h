@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/batch/batch_outcome.h"
+#include "export/run_summary.h"
 
 #include <QString>
 
@@ -19,12 +20,6 @@ struct SummaryRow
     BatchOutcome outcome;
 };
 
-enum class CellKind {
-    Text, // any text; a CSV cell that a spreadsheet would take for a formula is neutralised
-    Amount, // an amount's decimal text: a JSON number, null when empty
-    Count, // a whole number: the same
-};
-
 // One row as the columns read it: the amounts cut out once.
 struct SummaryCells
 {
@@ -35,7 +30,7 @@ struct SummaryCells
 struct SummaryColumn
 {
     QString name;
-    CellKind kind;
+    SummaryCellKind kind;
     // The row's cell; `amount` is the column's own `amount`, which amount an amount column shows.
     QString (*cell)(const SummaryCells &cells, std::size_t amount);
     std::size_t amount = 0;

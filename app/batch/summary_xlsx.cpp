@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 
@@ -159,27 +159,51 @@ std::string readWhole(int fd, const std::string &path)
     }
 }
 
+// Where the library writes: an unnamed file in the summary's folder, which it opens by its name
+// under /proc, so that a run killed meanwhile leaves nothing; else a temporary file beside.
+struct Scratch
+{
+    int fd = -1;
+    std::string name; // for the library
+    std::string temporaryPath; // to remove; empty for an unnamed file
+    ~Scratch()
+    {
+        ::close(fd);
+        if (!temporaryPath.empty())
+            ::unlink(temporaryPath.c_str());
+    }
+};
+
+void openScratch(Scratch &scratch, const std::string &path)
+{
+    scratch.fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (scratch.fd >= 0 && ::access("/proc/self/fd", X_OK) == 0) {
+        scratch.name = "/proc/self/fd/" + std::to_string(scratch.fd);
+        return;
+    }
+    if (scratch.fd >= 0)
+        ::close(scratch.fd);
+    try {
+        TemporaryFileName created = createTemporaryBeside(path);
+        scratch.fd = created.fd;
+        scratch.name = scratch.temporaryPath = created.path;
+    } catch (const AtomicFileError &error) {
+        throwWriteError(error);
+    }
+}
+
 } // namespace
 
 std::string summaryXlsxBytes(const RunSummary &summary, const std::string &path)
 {
-    // The library writes the file it is named: a temporary one beside the summary, read back
-    // and removed, so that the summary itself is placed with the others.
-    TemporaryFileName scratch;
-    try {
-        scratch = createTemporaryBeside(path);
-    } catch (const AtomicFileError &error) {
-        throwWriteError(error);
-    }
-    const std::unique_ptr<TemporaryFileName, void (*)(TemporaryFileName *)> removed(
-        &scratch, [](TemporaryFileName *file) {
-            ::close(file->fd);
-            ::unlink(file->path.c_str());
-        });
+    // The library writes the file it is named: a scratch file, read back, so that the summary
+    // itself is placed with the others.
+    Scratch scratch;
+    openScratch(scratch, path);
     // Each row goes out as the next begins: a large batch is never held as cells.
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook *book = workbook_new_opt(scratch.path.c_str(), &options);
+    lxw_workbook *book = workbook_new_opt(scratch.name.c_str(), &options);
     if (!book)
         check(LXW_ERROR_MEMORY_MALLOC_FAILED, path);
     lxw_doc_properties properties {};

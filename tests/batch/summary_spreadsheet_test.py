@@ -123,7 +123,9 @@ def check_openpyxl(path, rows):
         fail("the inputs give too few of a kind: %r" % kinds)
     widths = [sheet.column_dimensions[openpyxl.utils.get_column_letter(c)].width
               for c in range(1, len(header) + 1)]
-    if min(widths) < 5 or max(widths) > 61:
+    # As wide as the widest cell, within reason.
+    municipality = widths[header.index("municipality")]
+    if min(widths) < 5 or max(widths) > 61 or municipality < len("COMUNE DI CANTÙ"):
         fail("column widths %r" % widths)
 
 
