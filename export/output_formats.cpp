@@ -15,9 +15,7 @@ namespace {
 void writePdf(const OutputFormat &format, const LaidOutDocument &document,
     const StatementCaptions &captions, const OutputPlace &place)
 {
-    std::string bytes = statementPdfBytes(document, captions);
-    if (format.finishBytes)
-        bytes = format.finishBytes(std::move(bytes));
+    const std::string bytes = finishedBytes(format, statementPdfBytes(document, captions));
     if (!place.group) {
         try {
             writeFileAtomically(localPath(place.path), bytes);
@@ -34,11 +32,14 @@ void writePdf(const OutputFormat &format, const LaidOutDocument &document,
     }
 }
 
-std::array<OutputFormat, 2> &formats()
+std::array<OutputFormat, 5> &formats()
 {
-    static std::array<OutputFormat, 2> table { {
+    static std::array<OutputFormat, 5> table { {
         { OutputKind::Pdf, "--pdf", ".pdf", "", false, writePdf, nullptr },
         { OutputKind::Png, "--png", "", "page-%1.png", true, nullptr, nullptr },
+        { OutputKind::SummaryCsv, "", "", "", false, nullptr, nullptr, "summary.csv" },
+        { OutputKind::SummaryJson, "", "", "", false, nullptr, nullptr, "summary.json" },
+        { OutputKind::SummaryXlsx, "", "", "", false, nullptr, nullptr, "summary.xlsx" },
     } };
     return table;
 }
@@ -58,6 +59,21 @@ const OutputFormat &outputFormat(OutputKind kind)
 void provideOutputWriter(OutputKind kind, OutputWriter writer)
 {
     formats()[std::size_t(kind)].write = writer;
+}
+
+void provideSummaryWriter(OutputKind kind, SummaryWriter writer)
+{
+    formats()[std::size_t(kind)].writeSummary = writer;
+}
+
+void provideBytesStep(OutputKind kind, OutputBytesStep step)
+{
+    formats()[std::size_t(kind)].finishBytes = step;
+}
+
+std::string finishedBytes(const OutputFormat &format, std::string bytes)
+{
+    return format.finishBytes ? format.finishBytes(std::move(bytes)) : bytes;
 }
 
 void writeOutput(OutputKind kind, const LaidOutDocument &document,

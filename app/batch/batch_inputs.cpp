@@ -120,13 +120,14 @@ private:
     std::vector<Found> m_found;
 };
 
-} // namespace
-
+// "KESTRAVO.TXT" -> "KESTRAVO.pdf" (or "KESTRAVO" for PNG sheets); folders are kept.
 QString batchOutputName(const QString &fileName, BatchFormat format)
 {
     const QString stem = fileName.chopped(4);
     return stem + QLatin1String(outputFormat(format).batchSuffix);
 }
+
+} // namespace
 
 std::vector<BatchInput> listBatchInputs(
     const QString &inDir, const QString &outDir, BatchFormat format)

@@ -30,9 +30,6 @@ struct BatchInput
     bool clash = false;
 };
 
-// "KESTRAVO.TXT" -> "KESTRAVO.pdf" (or "KESTRAVO" for PNG sheets); folders are kept.
-QString batchOutputName(const QString &fileName, BatchFormat format);
-
 // Name order is the byte order of the paths below the input folder, as `LC_ALL=C ls` sorts.
 // Folders are walked wherever they lead (links to folders too), each at most once; a subfolder
 // that cannot be read is listed with its reason. Throws nothing: the caller has checked `inDir`.

@@ -17,6 +17,8 @@ void write(const QString &text)
 
 } // namespace
 
+namespace detail {
+
 QString progressText(int done, int total, double elapsedSeconds)
 {
     const int filled = total > 0 ? int(qint64(done) * kBarWidth / total) : kBarWidth;
@@ -40,6 +42,8 @@ QString finalText(int statements, int errors)
     return QStringLiteral("%1 prospetti, %2 errori").arg(statements).arg(errors);
 }
 
+} // namespace detail
+
 BatchProgress::BatchProgress(bool terminal)
     : m_terminal(terminal)
     , m_start(std::chrono::steady_clock::now())
@@ -55,7 +59,7 @@ void BatchProgress::update(int done, int total, bool force)
         return;
     m_lastDrawn = now;
     const double elapsed = std::chrono::duration<double>(now - m_start).count();
-    write(QLatin1Char('\r') + progressText(done, total, elapsed) + QLatin1String("\x1b[K"));
+    write(QLatin1Char('\r') + detail::progressText(done, total, elapsed) + QLatin1String("\x1b[K"));
     m_barShown = true;
 }
 
@@ -67,7 +71,7 @@ void BatchProgress::print(const QString &line)
 
 void BatchProgress::finish(int statements, int errors)
 {
-    print(finalText(statements, errors));
+    print(detail::finalText(statements, errors));
 }
 
 void BatchProgress::clearBar()

@@ -8,11 +8,15 @@
 
 namespace monit12 {
 
+namespace detail {
+
 // "[#########...........]  450/1000   212.4/s  mancano 0:03"
 QString progressText(int done, int total, double elapsedSeconds);
 
 // "998 prospetti, 2 errori"
 QString finalText(int statements, int errors);
+
+} // namespace detail
 
 class BatchProgress
 {

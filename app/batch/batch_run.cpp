@@ -8,6 +8,7 @@
 #include "app/batch/batch_summary.h"
 #include "app/batch/batch_worker.h"
 #include "app/batch/batch_worker_process.h"
+#include "app/batch/earlier_summaries.h"
 #include "app/batch/output_folder_lock.h"
 #include "app/batch/worker_answer.h"
 #include "app/batch/worker_requests.h"
@@ -77,6 +78,8 @@ public:
         , m_progress(isatty(STDERR_FILENO) == 1)
         , m_schedule(refusalsOf(m_inputs),
               [this](std::size_t file, const BatchOutcome &outcome) { recorded(file, outcome); })
+        , m_outDir(line.output)
+        , m_earlierSummaries(line.output)
     {
         m_format = outputKindOf(line);
         m_executable = ownExecutable(argv0);
@@ -91,8 +94,10 @@ public:
         // An entry that is no data file gets no statement: what an earlier run wrote in its
         // place must not pass for one. A clash's place belongs to the file before it.
         for (const BatchInput &input : m_inputs)
-            if (!input.refusal.isEmpty() && !input.clash && !input.outputPath.isEmpty())
+            if (!input.refusal.isEmpty() && !input.clash && !input.outputPath.isEmpty()) {
+                m_earlierSummaries.removeBeforeRemoving(input.outputPath);
                 removeBatchOutput(input.outputPath, m_format);
+            }
     }
 
     // Returns the signal that stopped the run, or 0.
@@ -147,7 +152,8 @@ private:
                 const BatchInput &input = m_inputs[*next];
                 worker.held.push_back(*next);
                 // A worker that cannot take the request has ended: its end is handled when read.
-                if (!worker.process->send(workerRequest(*next, input.inputPath, input.outputPath)))
+                if (!worker.process->send(
+                        workerRequest(*next, input.inputPath, input.outputPath, m_outDir)))
                     worker.process->closeInput();
             }
         }
@@ -223,8 +229,10 @@ private:
         const QString ended = worker.process->wait();
         const QString how = worker.broke ? QStringLiteral("risposta non valida") : ended;
         // It may have died between writing statements and saying so: no answer, no file.
-        for (const std::size_t file : worker.held)
+        for (const std::size_t file : worker.held) {
+            m_earlierSummaries.removeBeforeRemoving(m_inputs[file].outputPath);
             removeBatchOutput(m_inputs[file].outputPath, m_format);
+        }
         if (m_schedule.workerEnded({ worker.held.begin(), worker.held.end() }, how))
             startWorker();
     }
@@ -240,6 +248,8 @@ private:
     BatchProgress m_progress;
     BatchSchedule m_schedule;
     BatchSignals m_signals;
+    QString m_outDir;
+    EarlierSummaries m_earlierSummaries;
     BatchFormat m_format = BatchFormat::Pdf;
     QByteArray m_executable;
     std::vector<QByteArray> m_workerArguments;
@@ -281,11 +291,9 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     // to write them is reported after that line.
     std::exception_ptr summaryFailure;
     try {
-        const auto rowAt = [&batch](std::size_t file) { return batch.row(file); };
-        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.csv")), SummaryFormat::Csv,
-            batch.rowCount(), rowAt);
-        writeSummary(QDir(line.output).filePath(QStringLiteral("summary.json")),
-            SummaryFormat::Json, batch.rowCount(), rowAt);
+        writeSummaries(line.output, batchRunSummary(batch.rowCount(), [&batch](std::size_t file) {
+            return batch.row(file);
+        }));
     } catch (const RunError &) {
         summaryFailure = std::current_exception();
     }
@@ -310,6 +318,7 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
 
 int runBatch(const char *argv0, const QString &title, const CommandLine &line)
 {
+    provideSummaryWriters();
     try {
         return runBatchFolder(argv0, line);
     } catch (const RunError &error) {

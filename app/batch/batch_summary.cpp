@@ -1,148 +1,100 @@
 #include "app/batch/batch_summary.h"
 
-#include "app/batch/summary_columns.h"
-#include "app/common/json_writer.h"
+#include "app/batch/earlier_summaries.h"
+#include "app/batch/summary_writers.h"
 #include "app/common/run_error.h"
+#include "encoding/utf8.h"
 #include "export/export_error.h"
+#include "export/output_formats.h"
 #include "files/atomic_file.h"
+#include "files/file_group.h"
+#include "files/file_steps.h"
 
 #include <QDir>
-#include <QFile>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace monit12 {
 
 namespace {
 
-// A spreadsheet takes a cell starting with one of these for a formula; the usual advice is to
-// make it text by a leading single quote. Amounts are numbers and keep their minus sign.
-QString neutralised(const QString &text)
+std::string utf8Of(const QString &text)
 {
-    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
-    if (!text.isEmpty() && kFormulaStarts.contains(text.front()))
-        return QLatin1Char('\'') + text;
-    return text;
+    return utf8FromUtf16(
+        { reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()) });
 }
 
-QByteArray csvField(const QString &text)
+QString summaryPath(const QString &outDir, const OutputFormat &format)
 {
-    QByteArray field = text.toUtf8();
-    if (!field.contains(',') && !field.contains('"') && !field.contains('\r')
-        && !field.contains('\n'))
-        return field;
-    field.replace('"', "\"\"");
-    return '"' + field + '"';
+    return QDir(outDir).filePath(QString::fromLatin1(format.summaryName));
 }
 
-void appendCsvRow(QByteArray &csv, const std::vector<QString> &fields)
+[[noreturn]] void throwSummaryError(const QString &path, const std::string &reason)
 {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            csv += ',';
-        csv += csvField(fields[i]);
-    }
-    csv += "\r\n";
-}
-
-void csvText(std::size_t rowCount, const SummaryRowAt &rowAt, const SummaryOut &out)
-{
-    QByteArray csv = "\xEF\xBB\xBF";
-    std::vector<QString> fields;
-    for (const SummaryColumn &column : summaryColumns())
-        fields.push_back(column.name);
-    appendCsvRow(csv, fields);
-    for (std::size_t i = 0; i < rowCount; ++i) {
-        const SummaryRow row = rowAt(i);
-        const SummaryCells cells { row, row.outcome.amountTexts() };
-        fields.clear();
-        for (const SummaryColumn &column : summaryColumns()) {
-            const QString text = column.cell(cells, column.amount);
-            fields.push_back(column.kind == CellKind::Text ? neutralised(text) : text);
-        }
-        appendCsvRow(csv, fields);
-        out(std::string_view(csv.constData(), std::size_t(csv.size())));
-        csv.clear();
-    }
-    out(std::string_view(csv.constData(), std::size_t(csv.size())));
-}
-
-void jsonText(std::size_t rowCount, const SummaryRowAt &rowAt, const SummaryOut &out)
-{
-    JsonWriter json(2);
-    json.beginArray();
-    for (std::size_t i = 0; i < rowCount; ++i) {
-        json.beginObject();
-        const SummaryRow row = rowAt(i);
-        const SummaryCells cells { row, row.outcome.amountTexts() };
-        for (const SummaryColumn &column : summaryColumns()) {
-            json.key(column.name);
-            const QString text = column.cell(cells, column.amount);
-            const std::string utf8 = text.toStdString();
-            if (column.kind == CellKind::Text)
-                json.string(text);
-            else if (text.isEmpty())
-                json.null();
-            else if (isJsonNumber(utf8))
-                json.number(utf8);
-            else // an amount that is no number ("INF") as the sheet prints it
-                json.string(text);
-        }
-        json.endObject();
-        out(json.take());
-    }
-    json.endArray();
-    out(json.finish());
-}
-
-QByteArray wholeText(SummaryFormat format, const std::vector<SummaryRow> &rows)
-{
-    QByteArray text;
-    summaryText(
-        format, rows.size(), [&](std::size_t i) { return rows[i]; },
-        [&](std::string_view bytes) { text.append(bytes.data(), qsizetype(bytes.size())); });
-    return text;
+    throw RunError(writeErrorText(path, QString::fromLocal8Bit(reason.c_str())), 2);
 }
 
 } // namespace
 
-void summaryText(
-    SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt, const SummaryOut &out)
+void provideSummaryWriters()
 {
-    if (format == SummaryFormat::Csv)
-        csvText(rowCount, rowAt, out);
-    else
-        jsonText(rowCount, rowAt, out);
+    provideSummaryWriter(OutputKind::SummaryCsv, summaryCsvBytes);
+    provideSummaryWriter(OutputKind::SummaryJson, summaryJsonBytes);
+    provideSummaryWriter(OutputKind::SummaryXlsx, summaryXlsxBytes);
 }
 
-QByteArray summaryCsv(const std::vector<SummaryRow> &rows)
+RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt)
 {
-    return wholeText(SummaryFormat::Csv, rows);
+    RunSummary summary;
+    for (const SummaryColumn &column : summaryColumns())
+        summary.columns.push_back({ utf8Of(column.name), column.kind });
+    summary.rowCount = rowCount;
+    summary.row = [rowAt = std::move(rowAt)](std::size_t index) {
+        const SummaryRow row = rowAt(index);
+        const SummaryCells cells { row, row.outcome.amountTexts() };
+        std::vector<SummaryCell> texts;
+        for (const SummaryColumn &column : summaryColumns())
+            texts.push_back({ utf8Of(column.cell(cells, column.amount)),
+                column.flagged && column.flagged(cells) });
+        return texts;
+    };
+    return summary;
 }
 
-QByteArray summaryJson(const std::vector<SummaryRow> &rows)
+void writeSummaries(const QString &outDir, const RunSummary &summary)
 {
-    return wholeText(SummaryFormat::Json, rows);
-}
-
-void writeSummary(
-    const QString &path, SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt)
-{
-    try {
-        AtomicFileWriter file(QFile::encodeName(path).toStdString());
-        // Written out in pieces of a useful size, not one system call a row.
-        constexpr std::size_t kPiece = 64 * 1024;
-        std::string piece;
-        summaryText(format, rowCount, rowAt, [&](std::string_view bytes) {
-            piece += bytes;
-            if (piece.size() >= kPiece) {
-                file.append(piece);
-                piece.clear();
-            }
-        });
-        file.append(piece);
-        file.commit();
-    } catch (const AtomicFileError &error) {
-        throw RunError(writeErrorText(path, QString::fromLocal8Bit(error.what())), 2);
+    FileGroup group;
+    std::vector<QString> paths;
+    for (const OutputFormat &format : outputFormats()) {
+        if (!format.summary())
+            continue;
+        const QString path = summaryPath(outDir, format);
+        if (!format.writeSummary)
+            throwSummaryError(path, "no writer");
+        try {
+            group.add(localPath(path),
+                finishedBytes(format, format.writeSummary(summary, localPath(path))));
+        } catch (const AtomicFileError &error) {
+            throwSummaryError(path, error.what());
+        } catch (const ExportError &error) {
+            throw RunError(QString::fromUtf8(error.what()), 2);
+        }
+        paths.push_back(path);
     }
+    // Every summary is written (a full disk shows here): the earlier ones make way for them.
+    removeSummaries(outDir);
+    const std::vector<std::string> errors = group.commit();
+    const auto failed = std::find_if(
+        errors.begin(), errors.end(), [](const std::string &error) { return !error.empty(); });
+    if (failed == errors.end())
+        return;
+    // One missing takes the others back: the summaries are one result.
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        if (errors[i].empty())
+            ::unlink(localPath(paths[i]).c_str());
+    syncFolder(localPath(outDir));
+    throwSummaryError(paths[std::size_t(failed - errors.begin())], *failed);
 }
 
 } // namespace monit12

@@ -1,37 +1,29 @@
-// The batch's summaries, one row per data file in name order, written beside the statements:
-// summary.csv for people with spreadsheets (RFC 4180, UTF-8 with a byte order mark, CR LF line
-// ends, amounts with a full stop whatever the locale, text cells that a spreadsheet would take
-// for a formula neutralised) and summary.json for programs (the same rows, texts unaltered,
-// amounts as JSON numbers).
+// The batch's summaries, one row per data file in name order, written beside the statements as
+// the rows of export/output_formats.h name them: summary.xlsx for people with spreadsheets,
+// summary.csv and summary.json for programs. They are one result: all are in place or none.
 #pragma once
 
 #include "app/batch/summary_columns.h"
+#include "export/run_summary.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
 #include <functional>
-#include <string_view>
-#include <vector>
 
 namespace monit12 {
 
-enum class SummaryFormat { Csv, Json };
+// Installs the summaries' writers in the outputs table; the batch does so when it starts.
+void provideSummaryWriters();
 
-// The rows are asked for one at a time, so that a large batch never holds them all; the text
-// goes to `out` piece by piece as it grows.
+// The rows are asked for one at a time, so that a large batch never holds them all as texts.
 using SummaryRowAt = std::function<SummaryRow(std::size_t index)>;
-using SummaryOut = std::function<void(std::string_view bytes)>;
-void summaryText(
-    SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt, const SummaryOut &out);
+RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt);
 
-QByteArray summaryCsv(const std::vector<SummaryRow> &rows);
-// An array of one object per row, keyed by the CSV's column names; null for an empty amount.
-QByteArray summaryJson(const std::vector<SummaryRow> &rows);
-
-// Whole or not at all; throws RunError (exit status 2) naming the file and the reason.
-void writeSummary(
-    const QString &path, SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt);
+// Every summary of the table into `outDir` as one group: each is written and synced unnamed;
+// if one cannot be, the earlier summaries stay as they were; else they are removed and the new
+// ones named, and if one cannot be named the others are taken back. Throws RunError (exit
+// status 2) naming the summary that could not be written and the reason.
+void writeSummaries(const QString &outDir, const RunSummary &summary);
 
 } // namespace monit12

@@ -1,6 +1,7 @@
 #include "app/batch/batch_worker.h"
 
 #include "app/batch/batch_statement.h"
+#include "app/batch/earlier_summaries.h"
 #include "app/batch/statement_group.h"
 #include "app/batch/worker_requests.h"
 #include "app/common/run_error.h"
@@ -58,21 +59,40 @@ int runBatchWorker(const CommandLine &line)
     job.dpi = line.dpi;
     WorkerRequests requests(STDIN_FILENO);
     StatementGroup group;
-    for (;;) {
-        // A group ends when no request is waiting: its outcomes go out before the worker waits.
-        if (!group.empty() && (!requests.waiting() || group.size() >= kLargestGroup)
-            && !group.commitAndAnswer(stdout))
-            return 1;
-        const auto request = requests.next();
-        if (!request)
-            return group.commitAndAnswer(stdout) ? 0 : 1;
-        job.inputPath = request->inputPath;
-        job.outputPath = request->outputPath;
-        const std::size_t staged = group.files().size();
-        const BatchOutcome outcome = fonts
-            ? renderBatchStatement(*fonts, separators, job, group.files())
-            : failedOutcome(fontError);
-        group.add(request->index, job, outcome, group.files().size() > staged);
+    EarlierSummaries earlierSummaries;
+    // The group's files get their names: the earlier summaries go first.
+    const auto commit = [&] {
+        if (!group.files().empty())
+            earlierSummaries.removeBeforeChange();
+        return group.commitAndAnswer(stdout);
+    };
+    try {
+        for (;;) {
+            // A group ends when no request is waiting: its outcomes go out before the worker
+            // waits.
+            if (!group.empty() && (!requests.waiting() || group.size() >= kLargestGroup)
+                && !commit())
+                return 1;
+            const auto request = requests.next();
+            if (!request)
+                return commit() ? 0 : 1;
+            job.inputPath = request->inputPath;
+            job.outputPath = request->outputPath;
+            earlierSummaries.setFolder(request->outDir);
+            // Sheets are written at once, and a statement there may be removed.
+            if (job.format == OutputKind::Png)
+                earlierSummaries.removeBeforeChange();
+            earlierSummaries.removeBeforeRemoving(job.outputPath);
+            const std::size_t staged = group.files().size();
+            const BatchOutcome outcome = fonts
+                ? renderBatchStatement(*fonts, separators, job, group.files())
+                : failedOutcome(fontError);
+            group.add(request->index, job, outcome, group.files().size() > staged);
+        }
+    } catch (const RunError &error) {
+        // No statement may change while summaries that describe the folder are there.
+        std::fprintf(stderr, "%s\n", userText(error).toLocal8Bit().constData());
+        return 1;
     }
 }
 

@@ -1,9 +1,13 @@
 #include "app/batch/summary_columns.h"
 
 #include "app/batch/summary_amounts.h"
+#include "data/figures.h"
 
 namespace monit12 {
 
+namespace {
+
+// "written", "error", "not attempted", "interrupted".
 QString statusText(OutcomeStatus status)
 {
     switch (status) {
@@ -18,8 +22,6 @@ QString statusText(OutcomeStatus status)
     }
     return {};
 }
-
-namespace {
 
 // "10-23" for a field, "17" for one character; empty when the error has no place.
 QString positionsText(const BatchOutcome &o)
@@ -45,36 +47,38 @@ const std::vector<SummaryColumn> &summaryColumns()
 {
     static const std::vector<SummaryColumn> table = [] {
         std::vector<SummaryColumn> list {
-            { QStringLiteral("file"), CellKind::Text,
+            { QStringLiteral("file"), SummaryCellKind::Text,
                 [](const SummaryCells &c, std::size_t) { return c.row.fileName; } },
-            { QStringLiteral("status"), CellKind::Text,
-                [](const SummaryCells &c, std::size_t) {
-                    return statusText(c.row.outcome.status);
-                } },
-            { QStringLiteral("municipality"), CellKind::Text,
+            { QStringLiteral("status"), SummaryCellKind::Text,
+                [](const SummaryCells &c, std::size_t) { return statusText(c.row.outcome.status); },
+                0, [](const SummaryCells &c) { return !c.row.outcome.written(); } },
+            { QStringLiteral("municipality"), SummaryCellKind::Text,
                 [](const SummaryCells &c, std::size_t) { return c.row.outcome.municipality; } },
-            { QStringLiteral("year"), CellKind::Text,
+            { QStringLiteral("year"), SummaryCellKind::Text,
                 [](const SummaryCells &c, std::size_t) { return c.row.outcome.year; } },
         };
         const std::vector<QString> &amounts = summaryAmountColumns();
         for (std::size_t i = 0; i < amounts.size(); ++i)
-            list.push_back({ amounts[i], CellKind::Amount, amountCell, i });
+            list.push_back({ amounts[i], SummaryCellKind::Amount, amountCell, i });
         list.insert(list.end(),
             {
-                { QStringLiteral("verdict"), CellKind::Text,
-                    [](const SummaryCells &c, std::size_t) { return c.row.outcome.verdict; } },
-                { QStringLiteral("output"), CellKind::Text,
+                { QStringLiteral("verdict"), SummaryCellKind::Text,
+                    [](const SummaryCells &c, std::size_t) { return c.row.outcome.verdict; }, 0,
+                    [](const SummaryCells &c) {
+                        return c.row.outcome.verdict == QLatin1String(kPattoNonRispettato);
+                    } },
+                { QStringLiteral("output"), SummaryCellKind::Text,
                     [](const SummaryCells &c, std::size_t) {
                         return c.row.outcome.written() ? c.row.outputName : QString();
                     } },
-                { QStringLiteral("error"), CellKind::Text,
+                { QStringLiteral("error"), SummaryCellKind::Text,
                     [](const SummaryCells &c, std::size_t) { return c.row.outcome.error; } },
-                { QStringLiteral("line"), CellKind::Count,
+                { QStringLiteral("line"), SummaryCellKind::Count,
                     [](const SummaryCells &c, std::size_t) {
                         const int line = c.row.outcome.errorLine;
                         return line > 0 ? QString::number(line) : QString();
                     } },
-                { QStringLiteral("positions"), CellKind::Text,
+                { QStringLiteral("positions"), SummaryCellKind::Text,
                     [](const SummaryCells &c, std::size_t) {
                         return positionsText(c.row.outcome);
                     } },

@@ -1,8 +1,9 @@
-// The columns of the batch's summaries, one table for summary.csv and summary.json alike: each
+// The columns of the batch's summaries, one table for summary.xlsx, .csv and .json alike: each
 // column's name, how its cells are written, and how a row gives its cell.
 #pragma once
 
 #include "app/batch/batch_outcome.h"
+#include "export/run_summary.h"
 
 #include <QString>
 
@@ -19,15 +20,6 @@ struct SummaryRow
     BatchOutcome outcome;
 };
 
-// "written", "error", "not attempted", "interrupted".
-QString statusText(OutcomeStatus status);
-
-enum class CellKind {
-    Text, // any text; a CSV cell that a spreadsheet would take for a formula is neutralised
-    Amount, // an amount's decimal text: a JSON number, null when empty
-    Count, // a whole number: the same
-};
-
 // One row as the columns read it: the amounts cut out once.
 struct SummaryCells
 {
@@ -38,10 +30,12 @@ struct SummaryCells
 struct SummaryColumn
 {
     QString name;
-    CellKind kind;
+    SummaryCellKind kind;
     // The row's cell; `amount` is the column's own `amount`, which amount an amount column shows.
     QString (*cell)(const SummaryCells &cells, std::size_t amount);
     std::size_t amount = 0;
+    // The cell stands out: a file without its statement, a pact not kept. Null: never.
+    bool (*flagged)(const SummaryCells &cells) = nullptr;
 };
 
 // In the summaries' order: file, status, municipality, year, the amounts of

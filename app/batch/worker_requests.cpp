@@ -30,10 +30,11 @@ bool WorkerRequests::fill()
     }
 }
 
-QByteArray workerRequest(std::size_t index, const QString &inputPath, const QString &outputPath)
+QByteArray workerRequest(
+    std::size_t index, const QString &inputPath, const QString &outputPath, const QString &outDir)
 {
     return QByteArray::number(qulonglong(index)) + '\0' + QFile::encodeName(inputPath) + '\0'
-        + QFile::encodeName(outputPath) + '\0';
+        + QFile::encodeName(outputPath) + '\0' + QFile::encodeName(outDir) + '\0';
 }
 
 std::optional<QByteArray> WorkerRequests::field()
@@ -56,14 +57,15 @@ std::optional<WorkerRequest> WorkerRequests::next()
     const auto index = field();
     const auto input = field();
     const auto output = field();
-    if (!index || !input || !output)
+    const auto outDir = field();
+    if (!index || !input || !output || !outDir)
         return std::nullopt;
     bool isNumber = false;
     const qulonglong number = index->toULongLong(&isNumber);
     if (!isNumber)
         return std::nullopt;
     return WorkerRequest { std::size_t(number), QFile::decodeName(*input),
-        QFile::decodeName(*output) };
+        QFile::decodeName(*output), QFile::decodeName(*outDir) };
 }
 
 bool WorkerRequests::waiting()

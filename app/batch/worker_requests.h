@@ -1,5 +1,6 @@
 // A worker's end of the batch's requests: NUL-terminated fields (the file's index in the batch,
-// which the answer repeats, the data file's path and the output's) read from its standard
+// which the answer repeats, the data file's path, the output's, and the output folder whose
+// earlier summaries go before the worker changes a statement there) read from its standard
 // input, and whether another is already waiting there, which decides when the worker's group of
 // files is committed.
 #pragma once
@@ -17,10 +18,12 @@ struct WorkerRequest
     std::size_t index = 0;
     QString inputPath;
     QString outputPath;
+    QString outDir;
 };
 
 // The bytes of one request, as the batch run sends it.
-QByteArray workerRequest(std::size_t index, const QString &inputPath, const QString &outputPath);
+QByteArray workerRequest(
+    std::size_t index, const QString &inputPath, const QString &outputPath, const QString &outDir);
 
 class WorkerRequests
 {

@@ -9,6 +9,7 @@
 #include "app/batch/worker_answer.h"
 #include "app/common/run_error.h"
 #include "batch_test_support.h"
+#include "export/output_formats.h"
 
 #include "tests/data/table_rows.h"
 #include "tests/support/qstring_printer.h"
@@ -61,6 +62,25 @@ QByteArray zeros(int count)
     for (int i = 0; i < count; ++i)
         cells += "0.00,";
     return cells;
+}
+
+// A summary as the outputs table's row writes it.
+QByteArray summaryBytes(OutputKind kind, const std::vector<SummaryRow> &rows)
+{
+    provideSummaryWriters();
+    const RunSummary summary
+        = batchRunSummary(rows.size(), [&rows](std::size_t i) { return rows[i]; });
+    return QByteArray::fromStdString(outputFormat(kind).writeSummary(summary, {}));
+}
+
+QByteArray summaryCsv(const std::vector<SummaryRow> &rows)
+{
+    return summaryBytes(OutputKind::SummaryCsv, rows);
+}
+
+QByteArray summaryJson(const std::vector<SummaryRow> &rows)
+{
+    return summaryBytes(OutputKind::SummaryJson, rows);
 }
 
 BatchOutcome failedAt(const char *error, int line, int first, int last)
@@ -213,45 +233,45 @@ TEST(BatchSummary, WrittenWholeOrNotAtAll)
             i % 7 ? written() : failedAt("two\nlines", 2, 17, 17) });
     const auto rowAt = [&rows](std::size_t i) { return rows[i]; };
     QTemporaryDir dir;
+    provideSummaryWriters();
+    writeSummaries(dir.path(), batchRunSummary(rows.size(), rowAt));
     const struct
     {
-        SummaryFormat format;
         const char *name;
         QByteArray whole;
-    } cases[] = { { SummaryFormat::Csv, "summary.csv", summaryCsv(rows) },
-        { SummaryFormat::Json, "summary.json", summaryJson(rows) } };
+    } cases[] = { { "summary.csv", summaryCsv(rows) }, { "summary.json", summaryJson(rows) } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(c.whole.size(), 128 * 1024);
-        const QString path = dir.filePath(QString::fromUtf8(c.name));
-        writeSummary(path, c.format, rows.size(), rowAt);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), c.whole);
-
-        // A failure half-way leaves the earlier file as it was and no temporary file.
-        const auto failingRowAt = [&rows](std::size_t i) {
-            if (i == 300)
-                throw RunError(QStringLiteral("row 300"), 2);
-            return rows[i];
-        };
-        EXPECT_THROW(writeSummary(path, c.format, rows.size(), failingRowAt), RunError);
-        file.seek(0);
-        EXPECT_EQ(file.readAll(), c.whole);
+        EXPECT_EQ(test::readFile(dir.filePath(QString::fromUtf8(c.name))), c.whole);
     }
+    const QByteArray xlsx = test::readFile(dir.filePath(QStringLiteral("summary.xlsx")));
+    EXPECT_TRUE(xlsx.startsWith("PK\x03\x04"));
 
-    const QString inMissingFolder = dir.filePath(QStringLiteral("no/summary.csv"));
+    // A failure half-way leaves the earlier files as they were and no temporary file.
+    const auto failingRowAt = [&rows](std::size_t i) {
+        if (i == 300)
+            throw RunError(QStringLiteral("row 300"), 2);
+        return rows[i];
+    };
+    EXPECT_THROW(writeSummaries(dir.path(), batchRunSummary(rows.size(), failingRowAt)), RunError);
+    for (const auto &c : cases)
+        EXPECT_EQ(test::readFile(dir.filePath(QString::fromUtf8(c.name))), c.whole) << c.name;
+    EXPECT_EQ(test::readFile(dir.filePath(QStringLiteral("summary.xlsx"))), xlsx);
+
+    const QString inMissingFolder = dir.filePath(QStringLiteral("no"));
     try {
-        writeSummary(inMissingFolder, SummaryFormat::Csv, rows.size(), rowAt);
+        writeSummaries(inMissingFolder, batchRunSummary(rows.size(), rowAt));
         ADD_FAILURE() << "no error";
     } catch (const RunError &error) {
         EXPECT_EQ(userText(error),
             QStringLiteral("Impossibile scrivere ") + inMissingFolder
-                + QStringLiteral(": No such file or directory"));
+                + QStringLiteral("/summary.csv: No such file or directory"));
         EXPECT_EQ(error.exitStatus(), 2);
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-        (QStringList { QStringLiteral("summary.csv"), QStringLiteral("summary.json") }));
+    EXPECT_EQ(test::entries(dir.path()),
+        (QStringList { QStringLiteral("summary.csv"), QStringLiteral("summary.json"),
+            QStringLiteral("summary.xlsx") }));
 }
 
 TEST(WorkerAnswer, EveryTextAndAmountSurvivesTheOneLineAnswer)
@@ -516,7 +536,8 @@ class BatchProgressText : public testing::TestWithParam<ProgressRow>
 TEST_P(BatchProgressText, ShowsBarCountRateAndTimeLeft)
 {
     const ProgressRow &row = GetParam();
-    EXPECT_EQ(progressText(row.done, row.total, row.seconds), QString::fromLatin1(row.text));
+    EXPECT_EQ(
+        detail::progressText(row.done, row.total, row.seconds), QString::fromLatin1(row.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BatchProgressText,
@@ -535,7 +556,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BatchProgressText,
 
 TEST(BatchProgress, FinalCount)
 {
-    EXPECT_EQ(finalText(998, 2), QStringLiteral("998 prospetti, 2 errori"));
+    EXPECT_EQ(detail::finalText(998, 2), QStringLiteral("998 prospetti, 2 errori"));
 }
 
 } // namespace

@@ -129,7 +129,8 @@ TEST(BatchRun, MixedFolderGivesPdfsForGoodFilesAndTheSummaryForAll)
             + "b_short.txt" + kNoStatement + "'' is not a valid floating point value.,5,10-23\r\n");
     EXPECT_EQ(entries(out),
         (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("A_CANTU.pdf"),
-            QStringLiteral("summary.csv"), QStringLiteral("summary.json") }));
+            QStringLiteral("summary.csv"), QStringLiteral("summary.json"),
+            QStringLiteral("summary.xlsx") }));
     EXPECT_EQ(rasterize(out + QStringLiteral("/A_CANTU.pdf")).size(), 2u);
     // No progress bar off a terminal: the failed files by name, then the count.
     EXPECT_FALSE(run.err.contains('\r'));
@@ -180,7 +181,7 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
     EXPECT_EQ(entries(out),
         (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("BLOCCATA"),
             QStringLiteral("CANTU"), QStringLiteral("LOMBARDIA"), QStringLiteral("summary.csv"),
-            QStringLiteral("summary.json") }));
+            QStringLiteral("summary.json"), QStringLiteral("summary.xlsx") }));
     EXPECT_TRUE(wholePdf(out + QStringLiteral("/CANTU/KESTRAVO.pdf")));
     EXPECT_EQ(entries(out + QStringLiteral("/LOMBARDIA/COMO")),
         QStringList { QStringLiteral("KESTRAVO.pdf") });
@@ -447,7 +448,7 @@ TEST(BatchRun, SignalStopsCleanlyAndTheSummaryListsWhatWasDone)
         // Every file done has its whole PDF, and nothing else is in the folder: no half-written
         // statement, no temporary file.
         QStringList expected { QStringLiteral(".monit12-batch.lock"), QStringLiteral("summary.csv"),
-            QStringLiteral("summary.json") };
+            QStringLiteral("summary.json"), QStringLiteral("summary.xlsx") };
         const auto files = generateDataFiles(total, 0, 3);
         for (std::size_t i = 1; i < summary.size(); ++i) {
             // Files are sent in name order.
@@ -542,4 +543,107 @@ TEST(BatchRun, MissingFontsFailEveryFileWithTheirMessage)
     for (std::size_t i = 1; i < summary.size(); ++i)
         EXPECT_EQ(cell(summary, i, "error"), error);
     EXPECT_TRUE(pdfsIn(out).isEmpty());
+}
+
+TEST(BatchRun, TheSummariesAreOneResultAllInPlaceOrNone)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    writeFile(in + QStringLiteral("/A.TXT"), readFile(kSample));
+    ASSERT_EQ(
+        runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out }).exitCode, 0);
+    // A folder where summary.json would go: the other two are not left describing this run
+    // alone, and those of the run before do not stay to describe its statements.
+    ASSERT_TRUE(QFile::remove(out + QStringLiteral("/summary.json")));
+    ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/summary.json")));
+    writeFile(in + QStringLiteral("/B.TXT"), readFile(kSample));
+
+    const ProgramRun run
+        = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out });
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+        "2 prospetti, 0 errori\nmonit12: Impossibile scrivere " + QFile::encodeName(out)
+            + "/summary.json: Is a directory\n");
+    EXPECT_EQ(entries(out),
+        (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("A.pdf"),
+            QStringLiteral("B.pdf"), QStringLiteral("summary.json") }));
+    EXPECT_TRUE(entries(out + QStringLiteral("/summary.json")).isEmpty());
+}
+
+namespace {
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The municipality of a generated data file as the statement prints it.
+QString municipalityOf(const GeneratedDataFile &file)
+{
+    return QString::fromLatin1(file.bytes.substr(24, 100)).trimmed();
+}
+
+} // namespace
+
+TEST(BatchRun, AKilledRerunLeavesNoSummaryThatContradictsTheFolder)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const int total = 200;
+    const auto first = generateDataFiles(total, 0, 21);
+    writeGenerated(in, first);
+    ASSERT_EQ(
+        runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out }).exitCode, 0);
+    ASSERT_TRUE(QFile::exists(out + QStringLiteral("/summary.csv")));
+    // The same names, other municipalities.
+    const auto second = generateDataFiles(total, 0, 22);
+    std::vector<ino_t> firstInodes;
+    for (int i = 0; i < total; ++i) {
+        const QString name = QString::fromStdString(first[std::size_t(i)].name);
+        writeFile(
+            in + QLatin1Char('/') + name, QByteArray::fromStdString(second[std::size_t(i)].bytes));
+        firstInodes.push_back(inodeOf(out + QLatin1Char('/') + pdfOf(name)));
+    }
+    QProcess batch;
+    startInOwnGroup(batch,
+        { QStringLiteral("--batch"), in, QStringLiteral("--out"), out, QStringLiteral("--jobs"),
+            QStringLiteral("2") });
+    // Killed as soon as it has replaced a statement of the first run.
+    QElapsedTimer waited;
+    waited.start();
+    const QString firstPdf = out + QLatin1Char('/') + pdfOf(QString::fromStdString(first[0].name));
+    while (inodeOf(firstPdf) == firstInodes[0] && batch.state() == QProcess::Running
+        && waited.elapsed() < 120000)
+        QThread::msleep(2);
+    ::kill(-pid_t(batch.processId()), SIGKILL);
+    ASSERT_TRUE(batch.waitForFinished(120000));
+    ASSERT_EQ(batch.exitStatus(), QProcess::CrashExit) << "the run ended before it was killed";
+
+    // Whatever summary is there names, for each statement it calls written, the PDF there and
+    // the municipality of the run that wrote that PDF.
+    const QString csv = out + QStringLiteral("/summary.csv");
+    const bool present = QFile::exists(csv);
+    for (const char *summary : { "/summary.json", "/summary.xlsx" })
+        EXPECT_EQ(QFile::exists(out + QLatin1String(summary)), present) << summary;
+    if (!present)
+        return;
+    const auto rows = parseCsv(readFile(csv));
+    ASSERT_EQ(int(rows.size()), total + 1);
+    for (int i = 0; i < total; ++i) {
+        const std::size_t row = std::size_t(i) + 1;
+        if (cell(rows, row, "status") != QLatin1String("written"))
+            continue;
+        const QString pdf = out + QLatin1Char('/') + cell(rows, row, "output");
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        const bool rewritten = inodeOf(pdf) != firstInodes[std::size_t(i)];
+        EXPECT_EQ(cell(rows, row, "municipality"),
+            municipalityOf((rewritten ? second : first)[std::size_t(i)]))
+            << pdf.toStdString();
+    }
 }

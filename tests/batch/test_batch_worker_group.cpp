@@ -53,7 +53,7 @@ public:
     // The next request, its index counting down so that no answer matches by chance.
     QByteArray request(const QString &input, const QString &output)
     {
-        return workerRequest(m_nextSent--, input, output);
+        return workerRequest(m_nextSent--, input, output, m_out);
     }
 
     // The next `count` answers, in order, each repeating its request's index.
