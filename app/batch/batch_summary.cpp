@@ -127,7 +127,7 @@ void writeSummary(
     const QString &path, SummaryFormat format, std::size_t rowCount, const SummaryRowAt &rowAt)
 {
     try {
-        AtomicFileWriter file(QFile::encodeName(path).toStdString());
+        AtomicFileWriter file(localPath(path));
         // Written out in pieces of a useful size, not one system call a row.
         constexpr std::size_t kPiece = 64 * 1024;
         std::string piece;

@@ -1,5 +1,6 @@
 #include "app/cli/json_statement.h"
 
+#include "app/cli/separators_report.h"
 #include "app/common/json_writer.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
@@ -7,6 +8,7 @@
 #include "data/figures.h"
 #include "data/plain_amount.h"
 #include "data/posix_data_file.h"
+#include "export/export_error.h"
 #include "statement/statement_captions.h"
 
 #include <map>
@@ -25,10 +27,11 @@ public:
 
 } // namespace
 
-QByteArray statementJson(const QString &dataFile, const Separators &separators)
+QByteArray statementJson(
+    const QString &dataFile, const Separators &separators, const std::string &localeName)
 {
     const DataFileReading reading
-        = readDataFile(dataFile.toStdString(), decimalSeparatorByte(separators));
+        = readDataFile(localPath(dataFile), decimalSeparatorByte(separators));
     if (!reading.complete())
         throw RunError(errorBoxText(QString::fromStdString(reading.error)));
     const MonitoringData &data = reading.data;
@@ -51,7 +54,9 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
         json.key(QStringLiteral("S%1").arg(k)).number(plainAmountText(data.S(k)));
     json.key("OB").number(plainAmountText(data.Obiettivo));
     json.key("RettificaNetta").number(plainAmountText(data.RettificaNetta));
-    json.endObject().endObject();
+    json.endObject();
+    writeSeparatorsJson(json, separators, localeName);
+    json.endObject();
     return QByteArray::fromStdString(json.finish());
 }
 

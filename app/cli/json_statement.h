@@ -6,9 +6,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 namespace monit12 {
 
-// Fills the statement from `dataFile`; throws RunError with the text the error box would show.
-QByteArray statementJson(const QString &dataFile, const Separators &separators);
+// Fills the statement from `dataFile` read and printed with `separators`, which it names with
+// their locale; throws RunError with the text the error box would show.
+QByteArray statementJson(
+    const QString &dataFile, const Separators &separators, const std::string &localeName);
 
 } // namespace monit12
