@@ -6,6 +6,7 @@
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
 #include "app/common/gui_part.h"
+#include "app/common/process_start.h"
 
 #include <cstdio>
 
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
     const QString title = applicationTitleFor(QString::fromLocal8Bit(argv[0]));
     CommandLine line;
     if (int status = 0; !readCommandLine(argc, argv, title, line, status))
+        return status;
+    if (const int status = prepareRun(line, title))
         return status;
     // This executable loads no GUI library; the runs that need one are the GUI part's.
     if (needsGuiPart(line))

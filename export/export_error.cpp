@@ -1,15 +1,14 @@
 #include "export/export_error.h"
 
+#include "encoding/file_name_bytes.h"
+#include "encoding/utf8.h"
 #include "files/atomic_file.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace monit12 {
 
 QString exportErrorText(const QString &what, const QString &path, const QString &why)
 {
-    return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), why);
+    return QStringLiteral("%1 %2: %3").arg(what, shownPath(path), why);
 }
 
 QString writeErrorText(const QString &path, const QString &why)
@@ -24,14 +23,24 @@ void throwExportError(const QString &what, const QString &path, const QString &w
 
 void throwWriteError(const AtomicFileError &error)
 {
-    throw ExportError(writeErrorText(QFile::decodeName(QByteArray::fromStdString(error.path())),
-        QString::fromLocal8Bit(error.what()))
-                          .toStdString());
+    throw ExportError(
+        writeErrorText(pathFromLocal(error.path()), QString::fromLocal8Bit(error.what()))
+            .toStdString());
 }
 
 std::string localPath(const QString &path)
 {
-    return QFile::encodeName(path).toStdString();
+    return fileNameBytes(path.toStdU16String());
+}
+
+QString pathFromLocal(std::string_view bytes)
+{
+    return QString::fromStdU16String(fileNameText(bytes));
+}
+
+QString shownPath(const QString &path)
+{
+    return QString::fromStdString(utf8FromUtf16(path.toStdU16String()));
 }
 
 } // namespace monit12

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace monit12 {
 
@@ -26,7 +28,14 @@ QString writeErrorText(const QString &path, const QString &why);
 // The writer's failure as an ExportError naming its file and the system's reason.
 [[noreturn]] void throwWriteError(const AtomicFileError &error);
 
-// A path as the file system takes it.
+// A path as the file system takes it: the bytes it was given as (see encoding/file_name_bytes.h).
 std::string localPath(const QString &path);
+
+// A path's bytes, from the command line or the file system, as text that localPath() turns
+// back into those bytes.
+QString pathFromLocal(std::string_view bytes);
+
+// A path for a message: a byte that is not UTF-8 shows as U+FFFD.
+QString shownPath(const QString &path);
 
 } // namespace monit12

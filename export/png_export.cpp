@@ -1,6 +1,7 @@
 #include "export/png_export.h"
 
 #include "export/export_error.h"
+#include "export/local_folders.h"
 #include "export/output_formats.h"
 #include "files/atomic_file.h"
 #include "painting/sheet_image.h"
@@ -44,12 +45,12 @@ void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int
     }
     // The outermost folder this run makes, if any, goes again when nothing could be written.
     QString made;
-    for (QString folder = QDir::cleanPath(dir); !folder.isEmpty() && !QFileInfo::exists(folder);) {
+    for (QString folder = QDir::cleanPath(dir); !folder.isEmpty() && !localPathExists(folder);) {
         made = folder;
         const QString parent = QFileInfo(folder).path();
         folder = parent == folder ? QString() : parent;
     }
-    if (!QDir().mkpath(dir))
+    if (!makeLocalFolders(dir))
         throwExportError(QStringLiteral("Impossibile creare la cartella"), dir,
             QStringLiteral("permesso negato"));
     try {
@@ -57,7 +58,7 @@ void writeStatementPngs(const LaidOutDocument &document, const QString &dir, int
     } catch (const AtomicFileError &error) {
         for (QString folder = QDir::cleanPath(dir); !made.isEmpty();
              folder = QFileInfo(folder).path()) {
-            QDir().rmdir(folder);
+            removeEmptyLocalFolder(folder);
             if (folder == made)
                 break;
         }

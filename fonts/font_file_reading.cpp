@@ -1,35 +1,57 @@
 #include "fonts/font_file_reading.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace monit12 {
 
 namespace {
 
-std::vector<std::uint8_t> readWholeFile(const std::string &path)
+[[noreturn]] void failToRead(const std::string &path, int error)
 {
-    const auto closer = [](std::FILE *f) { std::fclose(f); };
-    std::unique_ptr<std::FILE, decltype(closer)> file(std::fopen(path.c_str(), "rb"), closer);
-    if (!file) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw FontFileError("Manca il file di caratteri " + path
-                + ": installare il pacchetto Debian fonts-liberation");
-        throw FontFileError("Il file di caratteri " + path + " non è leggibile ("
-            + std::strerror(errno) + "): reinstallare il pacchetto Debian fonts-liberation");
+    if (error == ENOENT || error == ENOTDIR)
+        throw FontFileError("Manca il file di caratteri " + path
+            + ": installare il pacchetto Debian fonts-liberation");
+    throw FontFileError("Il file di caratteri " + path + " non è leggibile (" + std::strerror(error)
+        + "): reinstallare il pacchetto Debian fonts-liberation");
+}
+
+// The file mapped, not read and copied: only the pages of the tables used are ever touched.
+TrueTypeFont mapFontFile(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        failToRead(path, errno);
+    struct stat status = {};
+    int error = 0;
+    if (::fstat(fd, &status) != 0)
+        error = errno;
+    else if (!S_ISREG(status.st_mode))
+        error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    if (error != 0) {
+        ::close(fd);
+        failToRead(path, error);
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    if (std::ferror(file.get()))
-        throw FontFileError("Il file di caratteri " + path + " non è leggibile ("
-            + std::strerror(errno) + "): reinstallare il pacchetto Debian fonts-liberation");
-    return bytes;
+    const std::size_t size = std::size_t(status.st_size);
+    void *mapped = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+    const int mapError = errno;
+    ::close(fd);
+    if (mapped == MAP_FAILED)
+        failToRead(path, mapError);
+    if (!mapped)
+        return TrueTypeFont(path, std::vector<std::uint8_t>());
+    std::shared_ptr<const void> keeper(
+        mapped, [size](const void *p) { ::munmap(const_cast<void *>(p), size); });
+    return TrueTypeFont(
+        path, std::move(keeper), std::span(static_cast<const std::uint8_t *>(mapped), size));
 }
 
 } // namespace
@@ -64,15 +86,23 @@ std::string boldFontPath()
 
 TrueTypeFont readFontFile(const std::string &path)
 {
-    return TrueTypeFont(path, readWholeFile(path));
+    return mapFontFile(path);
 }
 
 TypefaceFiles readTypefaceFiles()
 {
-    const auto read = [](const std::string &path) {
-        return std::make_shared<const TrueTypeFont>(path, readWholeFile(path));
-    };
-    return { read(regularFontPath()), read(boldFontPath()) };
+    // Once per process and folder: the layout, the PDF writer and the separators' check share
+    // the fonts instead of each reading them again.
+    static std::mutex mutex;
+    static std::map<std::string, TypefaceFiles> read;
+    const std::lock_guard lock(mutex);
+    TypefaceFiles &files = read[fontDirectory()];
+    if (!files.regular || !files.bold) {
+        TypefaceFiles fresh { std::make_shared<const TrueTypeFont>(mapFontFile(regularFontPath())),
+            std::make_shared<const TrueTypeFont>(mapFontFile(boldFontPath())) };
+        files = std::move(fresh);
+    }
+    return files;
 }
 
 } // namespace monit12

@@ -27,7 +27,23 @@ constexpr std::size_t kGlyphHeaderSize = 10;
 
 TrueTypeFont::TrueTypeFont(std::string name, std::vector<std::uint8_t> bytes)
     : m_name(std::move(name))
-    , m_bytes(std::move(bytes))
+{
+    auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    m_bytes = *kept;
+    m_keeper = std::move(kept);
+    readTables();
+}
+
+TrueTypeFont::TrueTypeFont(
+    std::string name, std::shared_ptr<const void> keeper, std::span<const std::uint8_t> bytes)
+    : m_name(std::move(name))
+    , m_keeper(std::move(keeper))
+    , m_bytes(bytes)
+{
+    readTables();
+}
+
+void TrueTypeFont::readTables()
 {
     readTableDirectory();
     readHead();

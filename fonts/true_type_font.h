@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,6 +70,9 @@ public:
     // Reads the tables of a font file's bytes, read by the caller; name stands for the file in
     // messages. Throws FontFileError naming it when the bytes are not a usable font.
     TrueTypeFont(std::string name, std::vector<std::uint8_t> bytes);
+    // The same over bytes that `keeper` holds (a mapped file), which the font keeps alive.
+    TrueTypeFont(
+        std::string name, std::shared_ptr<const void> keeper, std::span<const std::uint8_t> bytes);
 
     const std::string &name() const { return m_name; }
 
@@ -105,6 +109,7 @@ private:
     };
 
     [[noreturn]] void fail(const std::string &detail) const;
+    void readTables();
     std::span<const std::uint8_t> requiredTable(std::string_view tag) const;
     void readTableDirectory();
     void readHead();
@@ -121,7 +126,8 @@ private:
     void checkGlyph(std::uint16_t glyph) const;
 
     std::string m_name;
-    std::vector<std::uint8_t> m_bytes;
+    std::shared_ptr<const void> m_keeper; // owns the bytes m_bytes and every table lie in
+    std::span<const std::uint8_t> m_bytes;
     std::vector<TableEntry> m_tables;
     FontHead m_head;
     FontHhea m_hhea;

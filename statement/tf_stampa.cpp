@@ -3,6 +3,7 @@
 #include "data/data_error.h"
 #include "data/data_file_reading.h"
 #include "data/posix_data_file.h"
+#include "encoding/file_name_bytes.h"
 #include "statement/label_layout.h"
 #include "statement/label_lookup.h"
 #include "statement/laid_out_designs.h"
@@ -30,7 +31,7 @@ TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile,
 
 void TFStampa::FormCreate()
 {
-    const std::string nomeFile = m_nomeFile.toStdString();
+    const std::string nomeFile = fileNameBytes(m_nomeFile.toStdU16String());
     if (!dataFileExists(nomeFile)) {
         // A reading that got nowhere: every label keeps its template caption.
         DataFileReading missing;

@@ -1,6 +1,7 @@
 #include "app/batch/batch_inputs.h"
 
 #include "app/batch/visible_file_name.h"
+#include "export/export_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,7 @@ QString batchOutputName(const QString &fileName, BatchFormat format)
 std::vector<BatchInput> listBatchInputs(
     const QString &inDir, const QString &outDir, BatchFormat format)
 {
-    std::vector<Found> found = FolderWalk(QFile::encodeName(inDir)).run();
+    std::vector<Found> found = FolderWalk(QByteArray::fromStdString(localPath(inDir))).run();
     std::sort(found.begin(), found.end(),
         [](const Found &a, const Found &b) { return a.relative < b.relative; });
 

@@ -1,6 +1,7 @@
 #include "app/batch/batch_run.h"
 
 #include "app/batch/batch_inputs.h"
+#include "app/batch/batch_locale_notice.h"
 #include "app/batch/batch_progress.h"
 #include "app/batch/batch_schedule.h"
 #include "app/batch/batch_signals.h"
@@ -14,13 +15,15 @@
 #include "app/batch/worker_requests.h"
 #include "app/common/png_memory.h"
 #include "app/common/run_error.h"
+#include "export/export_error.h"
+#include "export/local_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -87,6 +90,9 @@ public:
         if (line.batchPng)
             m_workerArguments.insert(m_workerArguments.end(),
                 { QByteArray("--png"), QByteArray("--dpi"), QByteArray::number(line.dpi) });
+        if (!line.locale.isEmpty())
+            m_workerArguments.insert(
+                m_workerArguments.end(), { QByteArray("--locale"), line.locale.toUtf8() });
         int jobs = line.jobs > 0 ? line.jobs : availableCores();
         if (line.batchPng && line.jobs <= 0)
             jobs = pngJobsThatFit(jobs, line.dpi, machineMemoryBytes());
@@ -165,7 +171,7 @@ private:
     {
         while (const auto next = m_schedule.nextFile(held)) {
             const QString folder = QFileInfo(m_inputs[*next].outputPath).path();
-            if (QDir().mkpath(folder))
+            if (makeLocalFolders(folder))
                 return next;
             m_schedule.notSent(*next,
                 QStringLiteral("Impossibile creare la cartella %1.")
@@ -260,16 +266,20 @@ private:
 // The folder is created if missing and proven writable by creating a file in it.
 bool outputFolderWritable(const QString &dir)
 {
-    if (!QDir().mkpath(dir))
+    if (!makeLocalFolders(dir))
         return false;
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".monit12-XXXXXX")));
-    return probe.open();
+    std::string probe = localPath(QDir(dir).filePath(QStringLiteral(".monit12-XXXXXX")));
+    const int fd = mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::unlink(probe.c_str());
+    ::close(fd);
+    return true;
 }
 
 int runBatchFolder(const char *argv0, const CommandLine &line)
 {
-    const QFileInfo inDir(line.batchInput);
-    if (!inDir.isDir() || !inDir.isReadable())
+    if (!isReadableFolder(line.batchInput))
         throw RunError(
             QStringLiteral("Impossibile leggere la cartella %1").arg(line.batchInput), 2);
     if (!outputFolderWritable(line.output))
@@ -319,6 +329,8 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
 int runBatch(const char *argv0, const QString &title, const CommandLine &line)
 {
     provideSummaryWriters();
+    if (const auto notice = batchLocaleNotice())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), notice->toUtf8().constData());
     try {
         return runBatchFolder(argv0, line);
     } catch (const RunError &error) {

@@ -3,6 +3,7 @@
 #include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
+#include "export/export_error.h"
 #include "export/output_formats.h"
 #include "statement/statement_document.h"
 #include "statement/text_metrics.h"
@@ -11,6 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <unistd.h>
 
 namespace monit12 {
 
@@ -43,15 +48,20 @@ BatchOutcome failedReading(const StatementCaptions &captions)
 void removeBatchOutput(const QString &outputPath, BatchFormat format)
 {
     const QString sheets = QString::fromLatin1(outputFormat(format).sheetPattern);
+    const std::string local = localPath(outputPath);
     if (sheets.isEmpty()) {
-        QFile::remove(outputPath);
+        ::unlink(local.c_str());
         return;
     }
-    // Only the sheets this program writes.
-    QDir dir(outputPath);
-    for (const QString &sheet : dir.entryList({ sheets.arg(QLatin1Char('*')) }, QDir::Files))
-        dir.remove(sheet);
-    QDir().rmdir(outputPath);
+    // Only the sheets this program writes; the folder's name is used as its bytes.
+    const std::string pattern = sheets.arg(QLatin1Char('*')).toStdString();
+    if (DIR *dir = ::opendir(local.c_str())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (::fnmatch(pattern.c_str(), entry->d_name, FNM_PERIOD) == 0)
+                ::unlink((local + '/' + entry->d_name).c_str());
+        ::closedir(dir);
+    }
+    ::rmdir(local.c_str());
 }
 
 BatchOutcome renderBatchStatement(

@@ -43,7 +43,7 @@ int runBatchWorker(const CommandLine &line)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     qInstallMessageHandler(quietMessages);
-    const Separators separators = separatorsFromEnvironment();
+    const Separators separators = regionalSeparators();
 
     // Missing font files fail every statement with the same text, as --pdf would fail.
     std::unique_ptr<FontFileMetrics> fonts;

@@ -1,6 +1,7 @@
 #include "app/batch/output_folder_lock.h"
 
 #include "app/common/run_error.h"
+#include "export/export_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ QString OutputFolderLock::fileName()
 OutputFolderLock::OutputFolderLock(const QString &dir)
 {
     const QString path = QDir(dir).filePath(fileName());
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    m_fd = ::open(localPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0)
         throw RunError(QStringLiteral("Impossibile bloccare la cartella %1: %2")
                            .arg(dir, QString::fromLocal8Bit(std::strerror(errno))),

@@ -1,6 +1,6 @@
 #include "app/batch/worker_requests.h"
 
-#include <QFile>
+#include "export/export_error.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -33,8 +33,10 @@ bool WorkerRequests::fill()
 QByteArray workerRequest(
     std::size_t index, const QString &inputPath, const QString &outputPath, const QString &outDir)
 {
-    return QByteArray::number(qulonglong(index)) + '\0' + QFile::encodeName(inputPath) + '\0'
-        + QFile::encodeName(outputPath) + '\0' + QFile::encodeName(outDir) + '\0';
+    return QByteArray::number(qulonglong(index)) + '\0'
+        + QByteArray::fromStdString(localPath(inputPath)) + '\0'
+        + QByteArray::fromStdString(localPath(outputPath)) + '\0'
+        + QByteArray::fromStdString(localPath(outDir)) + '\0';
 }
 
 std::optional<QByteArray> WorkerRequests::field()
@@ -64,8 +66,8 @@ std::optional<WorkerRequest> WorkerRequests::next()
     const qulonglong number = index->toULongLong(&isNumber);
     if (!isNumber)
         return std::nullopt;
-    return WorkerRequest { std::size_t(number), QFile::decodeName(*input),
-        QFile::decodeName(*output), QFile::decodeName(*outDir) };
+    return WorkerRequest { std::size_t(number), pathFromLocal(input->toStdString()),
+        pathFromLocal(output->toStdString()), pathFromLocal(outDir->toStdString()) };
 }
 
 bool WorkerRequests::waiting()

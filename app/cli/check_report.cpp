@@ -1,12 +1,14 @@
 #include "app/cli/check_report.h"
 
 #include "app/cli/json_statement.h"
+#include "app/cli/separators_report.h"
 #include "app/common/json_writer.h"
 #include "app/common/message_texts.h"
 #include "data/extended.h"
 #include "data/figure_names.h"
 #include "data/number_format.h"
 #include "data/plain_amount.h"
+#include "export/export_error.h"
 
 #include <utility>
 
@@ -35,13 +37,14 @@ QString message(const DataProblem &problem)
 
 } // namespace
 
-QString checkReportText(
-    const QString &file, const DataFileCheck &check, const Separators &separators)
+QString checkReportText(const QString &file, const DataFileCheck &check,
+    const Separators &separators, const std::string &localeName)
 {
-    QString text = QStringLiteral("File: %1\n").arg(file);
+    QString text = QStringLiteral("File: %1\n").arg(shownPath(file));
     text += QStringLiteral("Codifica: %1\n")
                 .arg(check.encoding ? QString::fromUtf8(encodingName(*check.encoding))
                                     : QStringLiteral("non determinata"));
+    text += separatorsLine(separators, localeName) + QLatin1Char('\n');
     if (!check.linesBeyond38)
         text += QStringLiteral("Righe oltre la 38: non contate\n");
     else if (*check.linesBeyond38 == 0)
@@ -71,17 +74,19 @@ QString checkReportText(
     return text;
 }
 
-std::string checkReportJson(const QString &file, const DataFileCheck &check)
+std::string checkReportJson(const QString &file, const DataFileCheck &check,
+    const Separators &separators, const std::string &localeName)
 {
     JsonWriter json;
     json.beginObject();
     json.key("schema").integer(kStatementJsonSchema);
-    json.key("file").string(file);
+    json.key("file").string(shownPath(file));
     json.key("encoding");
     if (check.encoding)
         json.string(encodingId(*check.encoding));
     else
         json.null();
+    writeSeparatorsJson(json, separators, localeName);
     json.key("lines_beyond_38");
     if (check.linesBeyond38)
         json.integer(*check.linesBeyond38);

@@ -10,13 +10,15 @@
 
 namespace monit12 {
 
-// In Italian: the file, the encoding it was read in, the lines beyond 38, every problem with
-// its line and positions, whether the statement would be complete, then its figures with the
-// regional separators when they could be computed.
-QString checkReportText(
-    const QString &file, const DataFileCheck &check, const Separators &separators);
+// In Italian: the file, the encoding it was read in, the separators it was read with and their
+// locale, the lines beyond 38, every problem with its line and positions, whether the
+// statement would be complete, then its figures with those separators when they could be
+// computed.
+QString checkReportText(const QString &file, const DataFileCheck &check,
+    const Separators &separators, const std::string &localeName);
 
 // The same as one JSON object; amounts as printed on the statement, every digit.
-std::string checkReportJson(const QString &file, const DataFileCheck &check);
+std::string checkReportJson(const QString &file, const DataFileCheck &check,
+    const Separators &separators, const std::string &localeName);
 
 } // namespace monit12

@@ -4,22 +4,32 @@
 #include "data/data_file_check.h"
 #include "data/posix_data_file.h"
 #include "data/regional_settings.h"
+#include "export/export_error.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace monit12 {
 
 int runCheck(const CommandLine &line)
 {
-    const Separators separators = separatorsFromEnvironment();
+    const Separators separators = regionalSeparators();
+    const std::string localeName = regionalLocaleName();
     const DataFileCheck check
-        = checkDataFile(line.dataFile.toStdString(), decimalSeparatorByte(separators));
+        = checkDataFile(localPath(line.dataFile), decimalSeparatorByte(separators));
     const std::string report = line.checkJson
-        ? checkReportJson(line.dataFile, check)
-        : checkReportText(line.dataFile, check, separators).toStdString();
+        ? checkReportJson(line.dataFile, check, separators, localeName)
+        : checkReportText(line.dataFile, check, separators, localeName).toStdString();
     std::fwrite(report.data(), 1, report.size(), stdout);
-    if (std::fflush(stdout) != 0)
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s\n",
+            writeErrorText(
+                QStringLiteral("standard output"), QString::fromLocal8Bit(std::strerror(errno)))
+                .toUtf8()
+                .constData());
         return 1;
+    }
     return check.reading.complete() ? 0 : 1;
 }
 

@@ -6,13 +6,16 @@
 #include "app/common/run_error.h"
 #include "data/posix_data_file.h"
 #include "data/regional_settings.h"
+#include "export/export_error.h"
 #include "export/output_formats.h"
 #include "fonts/font_file_reading.h"
 #include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace monit12 {
 
@@ -20,9 +23,12 @@ namespace {
 
 int runJson(const CommandLine &line, const Separators &separators)
 {
-    const QByteArray json = statementJson(line.dataFile, separators);
+    const QByteArray json = statementJson(line.dataFile, separators, regionalLocaleName());
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0)
+        throw RunError(writeErrorText(
+            QStringLiteral("standard output"), QString::fromLocal8Bit(std::strerror(errno))));
+    return 0;
 }
 
 // A partly filled statement is no statement: on any reading error nothing is written.
@@ -44,9 +50,9 @@ int runExport(const CommandLine &line, const Separators &separators)
 int runHeadless(const QString &, const CommandLine &line)
 {
     try {
-        if (!dataFileExists(line.dataFile.toStdString()))
+        if (!dataFileExists(localPath(line.dataFile)))
             throw RunError(missingFileMessage(line.dataFile));
-        const Separators separators = separatorsFromEnvironment();
+        const Separators separators = regionalSeparators();
         if (line.mode == RunMode::Json)
             return runJson(line, separators);
         return runExport(line, separators);

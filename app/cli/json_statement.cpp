@@ -1,5 +1,6 @@
 #include "app/cli/json_statement.h"
 
+#include "app/cli/separators_report.h"
 #include "app/common/json_writer.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
@@ -9,6 +10,7 @@
 #include "data/plain_amount.h"
 #include "data/posix_data_file.h"
 #include "data/reading_place.h"
+#include "export/export_error.h"
 #include "statement/statement_captions.h"
 
 #include <map>
@@ -27,10 +29,11 @@ public:
 
 } // namespace
 
-QByteArray statementJson(const QString &dataFile, const Separators &separators)
+QByteArray statementJson(
+    const QString &dataFile, const Separators &separators, const std::string &localeName)
 {
     const DataFileReading reading
-        = readDataFile(dataFile.toStdString(), decimalSeparatorByte(separators));
+        = readDataFile(localPath(dataFile), decimalSeparatorByte(separators));
     if (!reading.complete())
         throw RunError(
             errorTextWithPlace(QString::fromStdString(reading.error), readingPlaceText(reading)));
@@ -67,7 +70,9 @@ QByteArray statementJson(const QString &dataFile, const Separators &separators)
     json.key("printed").beginObject();
     for (const auto &[name, text] : labels.labels)
         json.key(name).string(text);
-    json.endObject().endObject();
+    json.endObject();
+    writeSeparatorsJson(json, separators, localeName);
+    json.endObject();
     return QByteArray::fromStdString(json.finish());
 }
 

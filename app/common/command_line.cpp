@@ -2,6 +2,8 @@
 
 #include "app/common/png_memory.h"
 #include "app/common/run_error.h"
+#include "data/regional_settings.h"
+#include "export/export_error.h"
 
 #include <cstdio>
 #include <optional>
@@ -82,6 +84,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 throw UsageError(QStringLiteral("only one data file may be given: %1").arg(*file));
             line.dataFile = *file;
             dataGiven = true;
+            continue;
+        }
+        if (arg == QLatin1String("--locale")) {
+            const auto name = value();
+            if (!name || name->isEmpty())
+                throw UsageError(QStringLiteral("--locale needs a locale name, such as it_IT"));
+            if (!separatorsForKnownLocale(name->toStdString()))
+                throw UsageError(
+                    QStringLiteral("unknown locale: %1 (a name such as it_IT, en_US or C)")
+                        .arg(*name));
+            line.locale = *name;
             continue;
         }
         if (arg == QLatin1String("--dpi")) {
@@ -208,6 +221,9 @@ QString usageText(const QString &programName)
             "where --batch writes SUB/NAME.pdf (--png:\n"
             "SUB/NAME/page-N.png) and the summaries" },
         { "--jobs N", "--batch renders N at a time (one per core)" },
+        { "--locale NAME",
+            "read and print amounts with the separators of NAME\n"
+            "(it_IT: 1.234,56; C: 1234.56), not the environment's" },
     };
     constexpr qsizetype kOptionColumn = 18;
 
@@ -231,7 +247,7 @@ bool readCommandLine(int argc, char *argv[], const QString &title, CommandLine &
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << pathFromLocal(argv[i]); // file names are used as the bytes given
     try {
         line = parseCommandLine(arguments);
         return true;

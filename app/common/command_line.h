@@ -24,6 +24,7 @@ struct CommandLine
     bool batchPng = false; // --batch with --png: PNG sheets instead of PDF files
     bool checkJson = false; // --check with --json: the check's report as JSON
     bool chooseFile = false; // --choose: the desktop program asks for the file when none is given
+    QString locale; // --locale: the separators' locale; empty: the environment's
 };
 
 // Parses the arguments after the program name; throws UsageError with the reason.

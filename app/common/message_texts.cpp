@@ -1,10 +1,12 @@
 #include "app/common/message_texts.h"
 
+#include "export/export_error.h"
+
 namespace monit12 {
 
 QString missingFileMessage(const QString &fileName)
 {
-    return QStringLiteral("Non trovo il file ") + fileName
+    return QStringLiteral("Non trovo il file ") + shownPath(fileName)
         + QStringLiteral(" impossibile proseguire.");
 }
 

@@ -5,6 +5,8 @@
 // both, and no caller can forget to look at a returned error.
 #pragma once
 
+#include "encoding/utf8.h"
+
 #include <QString>
 
 #include <exception>
@@ -16,8 +18,9 @@ class RunError : public std::runtime_error
 {
 public:
     // `exitStatus` is what a command-line run ends with when this error reaches it.
+    // A file name's byte that is not UTF-8 shows as U+FFFD (see encoding/file_name_bytes.h).
     explicit RunError(const QString &text, int exitStatus = 1)
-        : std::runtime_error(text.toUtf8().toStdString())
+        : std::runtime_error(utf8FromUtf16(text.toStdU16String()))
         , m_exitStatus(exitStatus)
     {
     }

@@ -25,7 +25,7 @@ StatementRuns::~StatementRuns()
 void StatementRuns::run(TFMenu &launcher)
 {
     // The separators in force when the data file is read.
-    const Separators separators = separatorsFromEnvironment();
+    const Separators separators = regionalSeparators();
     launcher.NomeFile = launcher.dataFile();
     const QString nomeFile = launcher.NomeFile;
     m_forms.push_back(std::make_unique<TFStampa>(m_fonts, nomeFile, separators,

@@ -4,6 +4,7 @@
 #include "app/common/run_error.h"
 #include "app/dialogs/message_boxes.h"
 #include "data/posix_data_file.h"
+#include "export/export_error.h"
 
 #include <QCoreApplication>
 #include <QShowEvent>
@@ -58,7 +59,7 @@ void TFMenu::FormShow()
 {
     NomeFile = m_dataFile;
     try {
-        if (dataFileExists(NomeFile.toStdString())) {
+        if (dataFileExists(localPath(NomeFile))) {
             SpeedButton1Click();
             closeLauncher();
         } else {

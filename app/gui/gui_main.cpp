@@ -4,6 +4,7 @@
 #include "app/cli/headless_run.h"
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
+#include "app/common/process_start.h"
 #include "app/desktop/desktop_run.h"
 #include "app/gui/gui_outputs.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     const QString title = applicationTitleFor(QString::fromLocal8Bit(argv[0]));
     CommandLine line;
     if (int status = 0; !readCommandLine(argc, argv, title, line, status))
+        return status;
+    if (const int status = prepareRun(line, title))
         return status;
     if (line.mode == RunMode::Desktop)
         return runDesktop(argc, argv, title, line);

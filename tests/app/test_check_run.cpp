@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CheckRun,
     testing::Values(CheckRow { "Sample", sample(), 0,
                         "File: KESTRAVO.TXT\n"
                         "Codifica: Windows-1252\n"
+                        "Separatori: decimale ',', migliaia '.' (lingua it_IT.UTF-8)\n"
                         "Righe oltre la 38: nessuna\n"
                         "Problemi: nessuno\n"
                         "Il prospetto sarebbe completo. Le sue cifre:\n"
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CheckRun,
             1,
             "File: KESTRAVO.TXT\n"
             "Codifica: Windows-1252\n"
+            "Separatori: decimale ',', migliaia '.' (lingua it_IT.UTF-8)\n"
             "Righe oltre la 38: 2 (non vengono lette)\n"
             "Problemi: 2\n"
             "  riga 5, posizioni 10-23: '  12\\x0934      \\x00' is not a valid floating point "
@@ -84,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CheckRun,
         CheckRow { "Utf16", "\xFF\xFE" + test::recodedFromCp1252(sample(), "UTF-16LE"), 1,
             "File: KESTRAVO.TXT\n"
             "Codifica: non determinata\n"
+            "Separatori: decimale ',', migliaia '.' (lingua it_IT.UTF-8)\n"
             "Righe oltre la 38: non contate\n"
             "Problemi: 1\n"
             "  riga 1, posizione 1: Il file è in UTF-16, che il programma non legge: va salvato "
@@ -92,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CheckRun,
         CheckRow { "NoFile", QByteArray(), 1,
             "File: KESTRAVO.TXT\n"
             "Codifica: non determinata\n"
+            "Separatori: decimale ',', migliaia '.' (lingua it_IT.UTF-8)\n"
             "Righe oltre la 38: non contate\n"
             "Problemi: 1\n"
             "  file: File not found.\n"
@@ -112,6 +116,10 @@ TEST(CheckRun, AsJsonForPrograms)
     ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
     EXPECT_EQ(report.value("schema").toInt(), 2);
     EXPECT_EQ(report.value("encoding").toString(), QStringLiteral("utf-8"));
+    const QJsonObject separators = report.value("separators").toObject();
+    EXPECT_EQ(separators.value("locale").toString(), QStringLiteral("C"));
+    EXPECT_EQ(separators.value("decimal").toString(), QStringLiteral("."));
+    EXPECT_EQ(separators.value("group").toString(QStringLiteral("missing")), QString());
     EXPECT_EQ(report.value("complete").toBool(true), false);
     EXPECT_EQ(report.value("lines_beyond_38").toInt(-1), 0);
     EXPECT_TRUE(report.value("figures").isNull());

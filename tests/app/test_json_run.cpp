@@ -89,7 +89,8 @@ TEST(JsonRun, SampleFileUnderItalianAndCSettings)
     EXPECT_EQ(root.value("verdict").toString(), QStringLiteral("Patto rispettato"));
     EXPECT_DOUBLE_EQ(root.value("amounts").toObject().value("OB").toDouble(), 987654.00);
     EXPECT_EQ(root.keys(),
-        (QStringList { "amounts", "figures", "printed", "respected", "schema", "verdict" }));
+        (QStringList {
+            "amounts", "figures", "printed", "respected", "schema", "separators", "verdict" }));
 
     // Each computed figure under its summary column's name is the very number its label prints
     // (under the C settings: a full stop, no grouping).

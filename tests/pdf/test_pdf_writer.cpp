@@ -1,6 +1,7 @@
 // The writer on documents made to hurt it: every character of code page 1252, characters outside
 // it, characters no font has, a line thousands of digits long, text off the paper; and the
 // same bytes for the same document.
+#include "export/export_error.h"
 #include "export/pdf_document_time.h"
 #include "export/statement_export.h"
 #include "files/atomic_file.h"
@@ -289,9 +290,11 @@ TEST(PdfWriter, SameDocumentSameBytesOnlyTheDatesFollowTheClock)
 
     qputenv("SOURCE_DATE_EPOCH", "1700000000");
     EXPECT_EQ(pdfDocumentTime(), 1700000000);
+    // Not a number: refused, never the clock's time in a file meant to be reproducible.
     qputenv("SOURCE_DATE_EPOCH", "soon");
-    EXPECT_NEAR(double(pdfDocumentTime()), double(std::time(nullptr)), 5);
+    EXPECT_THROW(pdfDocumentTime(), ExportError);
     qunsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_NEAR(double(pdfDocumentTime()), double(std::time(nullptr)), 5);
 }
 
 TEST(PdfWriter, TitleAsReadControlCharactersMadeVisible)
