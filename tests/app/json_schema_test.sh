@@ -44,4 +44,15 @@ for settings in it_IT.UTF-8 C; do
     done
 done
 grep -q '"E2": 1000' "$work/out2.json" || fail "the large amount did not reach the output"
+
+# A batch of every kind of entry: written, with a large amount, stopped early, not a data file.
+mkdir -p "$work/in/sub" "$work/in/FOLDER.TXT"
+cp "$work/sample.txt" "$work/in/A.TXT"
+cp "$work/large.txt" "$work/in/B.TXT"
+cp "$work/cut.txt" "$work/in/sub/C.TXT"
+status=0
+LC_ALL=C "$monit12" --batch "$work/in" --out "$work/out" 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "the batch exited with $status"
+n=$((n + 1))
+validate "$schemas/summary.schema.json" "$work/out/summary.json"
 echo "$n outputs follow their schemas"
