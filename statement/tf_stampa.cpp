@@ -2,7 +2,6 @@
 
 #include "data/data_error.h"
 #include "data/data_file_reading.h"
-#include "data/posix_data_file.h"
 #include "statement/label_layout.h"
 #include "statement/label_lookup.h"
 #include "statement/laid_out_designs.h"
@@ -11,12 +10,12 @@
 
 namespace monit12 {
 
-TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile,
+TFStampa::TFStampa(const TextMetrics &metrics, DataFileOpener openDataFile,
     const Separators &separators, Reporting reporting)
     : QuickRep1(laidOutDesign(QStringLiteral(":/designs/quickrep1.design"), metrics))
     , QuickRep2(laidOutDesign(QStringLiteral(":/designs/quickrep2.design"), metrics))
     , m_metrics(metrics)
-    , m_nomeFile(nomeFile)
+    , m_openDataFile(std::move(openDataFile))
     , m_separators(separators)
     , m_reporting(std::move(reporting))
 {
@@ -30,8 +29,7 @@ TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile,
 
 void TFStampa::FormCreate()
 {
-    const std::string nomeFile = m_nomeFile.toStdString();
-    if (!dataFileExists(nomeFile)) {
+    if (!m_openDataFile) {
         // A reading that got nowhere: every label keeps its template caption.
         DataFileReading missing;
         missing.error = inOutErrorText(2);
@@ -40,7 +38,8 @@ void TFStampa::FormCreate()
             m_reporting.missingFile();
         return;
     }
-    const DataFileReading reading = readDataFile(nomeFile, decimalSeparatorByte(m_separators));
+    const DataFileReading reading
+        = readDataFile(m_openDataFile, decimalSeparatorByte(m_separators));
     m_data = reading.data;
     m_captions = captionsFor(reading, m_separators);
     writeCaptions(m_captions, *this);

@@ -2,6 +2,7 @@
 // the data file and fills every value label; it is never shown, it holds the reports.
 #pragma once
 
+#include "data/byte_source.h"
 #include "data/monitoring_data.h"
 #include "data/separators.h"
 #include "statement/caption_writer.h"
@@ -28,8 +29,9 @@ public:
         std::function<void(const QString &errorText)> readingError;
     };
 
-    // Loads the page designs, lays them out and runs FormCreate on `nomeFile`.
-    TFStampa(const TextMetrics &metrics, const QString &nomeFile, const Separators &separators,
+    // Loads the page designs, lays them out and runs FormCreate on the data file the caller
+    // opens; an empty opener is a data file the caller found missing.
+    TFStampa(const TextMetrics &metrics, DataFileOpener openDataFile, const Separators &separators,
         Reporting reporting);
     TFStampa(const TFStampa &) = delete;
     TFStampa &operator=(const TFStampa &) = delete;
@@ -54,7 +56,7 @@ private:
     void TitleBand2BeforePrint(Band &band, bool &printBand);
 
     const TextMetrics &m_metrics;
-    QString m_nomeFile;
+    DataFileOpener m_openDataFile;
     Separators m_separators;
     Reporting m_reporting;
     MonitoringData m_data;

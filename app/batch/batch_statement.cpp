@@ -3,6 +3,7 @@
 #include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
+#include "data/posix_data_file.h"
 #include "export/output_formats.h"
 #include "statement/statement_document.h"
 #include "statement/text_metrics.h"
@@ -60,7 +61,7 @@ BatchOutcome renderBatchStatement(
     try {
         const QString fileName = QFileInfo(job.inputPath).fileName();
         // A reading that stops is looked at once the form is made, where its place is known.
-        TFStampa form(fonts, job.inputPath, separators,
+        TFStampa form(fonts, existingDataFileOpener(job.inputPath.toStdString()), separators,
             { [&] { throw RunError(missingFileMessage(fileName)); }, {} });
         if (!form.complete()) {
             removeBatchOutput(job.outputPath, job.format);

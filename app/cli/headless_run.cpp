@@ -31,7 +31,7 @@ int runExport(const CommandLine &line, const Separators &separators)
 {
     dropQtWarnings();
     const FontFileMetrics metrics(readTypefaceFiles());
-    TFStampa form(metrics, line.dataFile, separators,
+    TFStampa form(metrics, existingDataFileOpener(line.dataFile.toStdString()), separators,
         { [&] { throw RunError(missingFileMessage(line.dataFile)); },
             [](const QString &text) { throw RunError(errorBoxText(text)); } });
     const LaidOutDocument document = layOutStatement(form, metrics);

@@ -5,6 +5,7 @@
 #include "app/dialogs/message_boxes.h"
 #include "app/preview/pdf_export.h"
 #include "app/preview/preview_operation.h"
+#include "data/posix_data_file.h"
 #include "data/regional_settings.h"
 #include "export/statement_export.h"
 #include "statement/tf_stampa.h"
@@ -28,7 +29,8 @@ void StatementRuns::run(TFMenu &launcher)
     const Separators separators = separatorsFromEnvironment();
     launcher.NomeFile = launcher.dataFile();
     const QString nomeFile = launcher.NomeFile;
-    m_forms.push_back(std::make_unique<TFStampa>(m_fonts, nomeFile, separators,
+    m_forms.push_back(std::make_unique<TFStampa>(m_fonts,
+        existingDataFileOpener(nomeFile.toStdString()), separators,
         TFStampa::Reporting {
             [nomeFile] { showPlainMessage(nullptr, missingFileMessage(nomeFile)); },
             [](const QString &text) { showErrorBox(nullptr, text); } }));

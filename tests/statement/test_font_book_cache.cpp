@@ -1,5 +1,6 @@
 // The font book looks each character's advance up once; its widths must still be exactly those of
 // measuring the whole text in the font file: one bit of difference could move a line break.
+#include "data/posix_data_file.h"
 #include "data/separators.h"
 #include "fonts/font_file_reading.h"
 #include "painting/font_book.h"
@@ -44,7 +45,7 @@ TEST(FontBookCache, MeasuresEveryTextExactlyAsTheWholeText)
     texts << every;
     for (const QChar c : every)
         texts << QString(c);
-    const TFStampa form(fonts, QStringLiteral(MONIT12_SOURCE_DIR "/examples/KESTRAVO.TXT"),
+    const TFStampa form(fonts, existingDataFileOpener(MONIT12_SOURCE_DIR "/examples/KESTRAVO.TXT"),
         Separators { ",", "." }, {});
     for (const Report *report : { &form.QuickRep1, &form.QuickRep2 })
         for (const Band &band : report->bands)

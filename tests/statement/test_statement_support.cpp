@@ -1,4 +1,5 @@
 #include "test_statement_support.h"
+#include "data/posix_data_file.h"
 
 #include "painting/sheet_image.h"
 #include "statement/label_lookup.h"
@@ -52,7 +53,8 @@ FilledForm::FilledForm(const QByteArray &contents, const Separators &separators)
     }
     TFStampa::Reporting reporting { [this] { ++missingFileCalls; },
         [this](const QString &text) { readingErrors << text; } };
-    m_form = std::make_unique<TFStampa>(fonts(), path, separators, std::move(reporting));
+    m_form = std::make_unique<TFStampa>(
+        fonts(), existingDataFileOpener(path.toStdString()), separators, std::move(reporting));
 }
 
 const TextLabel &FilledForm::label(const QString &name) const
