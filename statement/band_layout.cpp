@@ -60,7 +60,7 @@ void layOutLabel(
     for (qsizetype k = 0; k < label.lines.size(); ++k) {
         if ((k + 1) * lineHeight > box.height + kLineFitToleranceMm)
             break;
-        const QString &line = label.lines[k];
+        const std::u16string line = label.lines[k].toStdU16String();
         const double width = metrics.advanceWidthMm(line, label.font);
         double x = box.left;
         if (label.alignment == Alignment::Centre)
@@ -72,7 +72,7 @@ void layOutLabel(
         text.font = label.font;
         text.x = toUnits(xMm + x);
         text.baseline = toUnits(yMm + baseline);
-        text.text = line.toStdU16String();
+        text.text = line;
         text.advances = metrics.characterAdvancesMm(line, label.font);
         for (double &advance : text.advances)
             advance = toUnits(advance);

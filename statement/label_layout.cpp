@@ -27,7 +27,7 @@ QString leadingFit(
     const QString &word, double widthMm, const FontStyle &font, const TextMetrics &metrics)
 {
     qsizetype n = word.size();
-    while (n > 0 && measuredWidthMm(word.left(n), font, metrics) > widthMm)
+    while (n > 0 && measuredWidthMm(word.left(n).toStdU16String(), font, metrics) > widthMm)
         --n;
     return word.left(n);
 }
@@ -38,11 +38,12 @@ void wrapPart(
     const double width = label.box.width;
     QString line;
     for (const QString &word : splitWords(part)) {
-        if (!line.isEmpty() && measuredWidthMm(line + word, label.font, metrics) > width) {
+        if (!line.isEmpty()
+            && measuredWidthMm((line + word).toStdU16String(), label.font, metrics) > width) {
             lines << line;
             line.clear();
         }
-        if (line.isEmpty() && measuredWidthMm(word, label.font, metrics) > width) {
+        if (line.isEmpty() && measuredWidthMm(word.toStdU16String(), label.font, metrics) > width) {
             lines << leadingFit(word, width, label.font, metrics);
             continue;
         }
@@ -74,7 +75,7 @@ void sizeToText(TextLabel &label, const TextMetrics &metrics)
 {
     double width = 0;
     for (const QString &line : breakCaption(label, metrics))
-        width = std::max(width, measuredWidthMm(line, label.font, metrics));
+        width = std::max(width, measuredWidthMm(line.toStdU16String(), label.font, metrics));
     const double change = width - label.box.width;
     if (label.alignment == Alignment::Right)
         label.box.left -= change;

@@ -6,6 +6,16 @@ namespace monit12 {
 
 namespace {
 
+bool isHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool isLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
 std::uint64_t newIdentity()
 {
     static std::atomic<std::uint64_t> last { 0 };
@@ -25,23 +35,24 @@ TextMetrics::TextMetrics(const TextMetrics &)
 }
 
 std::vector<double> TextMetrics::characterAdvancesMm(
-    const QString &text, const FontStyle &font) const
+    const std::u16string &text, const FontStyle &font) const
 {
     std::vector<double> advances;
-    advances.reserve(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            advances.push_back(advanceWidthMm(text.mid(i, 2), font));
+    advances.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            advances.push_back(advanceWidthMm(text.substr(i, 2), font));
             advances.push_back(0);
             ++i;
         } else {
-            advances.push_back(advanceWidthMm(QString(text[i]), font));
+            advances.push_back(advanceWidthMm(std::u16string(1, text[i]), font));
         }
     }
     return advances;
 }
 
-double measuredWidthMm(const QString &text, const FontStyle &font, const TextMetrics &metrics)
+double measuredWidthMm(
+    const std::u16string &text, const FontStyle &font, const TextMetrics &metrics)
 {
     return metrics.advanceWidthMm(text, font) + kWidthAllowanceMm;
 }

@@ -58,7 +58,8 @@ TEST(FontBookCache, MeasuresEveryTextExactlyAsTheWholeText)
     for (int round = 0; round < 2; ++round) // the second round comes from the cache
         for (const FontStyle &style : styles)
             for (const QString &text : texts)
-                ASSERT_EQ(fonts.advanceWidthMm(text, style), wholeTextWidthMm(text, style))
+                ASSERT_EQ(fonts.advanceWidthMm(text.toStdU16String(), style),
+                    wholeTextWidthMm(text, style))
                     << text.toStdString() << " at " << style.sizePt << (style.bold ? " bold" : "");
 }
 

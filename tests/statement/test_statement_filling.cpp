@@ -230,8 +230,8 @@ TEST(StatementFilling, AmountsEndAtTheTemplateRightEdgeWhateverTheirLength)
             SCOPED_TRACE(name.toStdString());
             const TextLabel &label = filled.label(name);
             EXPECT_NEAR(label.box.right(), 189.0, kExact);
-            EXPECT_NEAR(
-                label.box.width, measuredWidthMm(label.caption, label.font, fonts()), kExact);
+            EXPECT_NEAR(label.box.width,
+                measuredWidthMm(label.caption.toStdU16String(), label.font, fonts()), kExact);
             // The lines' own amounts; the totals add them up into other lengths.
             const bool lineAmount = name.size() <= 3;
             if (lineAmount) {
@@ -267,14 +267,14 @@ TEST(StatementFilling, YearKeepsItsLeftEdgeAndTheObjectiveCaptionItsCentre)
             const TextLabel &label = filled.label(year);
             EXPECT_EQ(label.caption, QString::fromLatin1(row.year.leftJustified(4, ' '))) << year;
             EXPECT_NEAR(label.box.left, 174.6, kExact) << year;
-            EXPECT_NEAR(
-                label.box.width, measuredWidthMm(label.caption, label.font, fonts()), kExact);
+            EXPECT_NEAR(label.box.width,
+                measuredWidthMm(label.caption.toStdU16String(), label.font, fonts()), kExact);
         }
         const TextLabel &objective = filled.label("QRLabel185");
         EXPECT_EQ(objective.caption, row.objective);
         EXPECT_NEAR(objective.box.centreX(), 47.4 + 92.6 / 2, kExact);
-        EXPECT_NEAR(
-            objective.box.width, measuredWidthMm(row.objective, objective.font, fonts()), kExact);
+        EXPECT_NEAR(objective.box.width,
+            measuredWidthMm(row.objective.toStdU16String(), objective.font, fonts()), kExact);
     }
 }
 
@@ -302,8 +302,8 @@ TEST(StatementFilling, MunicipalityStaysCentredOnTheBandWhateverItsLength)
             EXPECT_EQ(label.caption, QString::fromLatin1(row.field).trimmed()) << name;
             EXPECT_EQ(label.lines.size(), 1) << name;
             EXPECT_NEAR(label.box.centreX(), 189.9 / 2, kExact) << name;
-            EXPECT_NEAR(
-                label.box.width, measuredWidthMm(label.caption, label.font, fonts()), kExact);
+            EXPECT_NEAR(label.box.width,
+                measuredWidthMm(label.caption.toStdU16String(), label.font, fonts()), kExact);
             EXPECT_EQ(label.box.left < 0, row.widerThanBand) << name << " " << label.box.left;
         }
     }

@@ -36,8 +36,8 @@ TEST(StatementTemplates, SizedToTextLabelsKeepTheirAnchorAndTakeTheExactWidth)
             const TextLabel &laid = templates().label(stored->name);
             ASSERT_EQ(laid.caption, stored->caption);
             ASSERT_EQ(laid.lines, QStringList { stored->caption });
-            EXPECT_NEAR(
-                laid.box.width, measuredWidthMm(stored->caption, stored->font, fonts()), kExact);
+            EXPECT_NEAR(laid.box.width,
+                measuredWidthMm(stored->caption.toStdU16String(), stored->font, fonts()), kExact);
             if (stored->alignToBand)
                 EXPECT_NEAR(laid.box.centreX(), kBandCentreMm, kExact);
             else if (stored->alignment == Alignment::Left)
