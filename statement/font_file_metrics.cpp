@@ -1,15 +1,8 @@
 #include "statement/font_file_metrics.h"
 
+#include "encoding/utf16.h"
+
 namespace monit12 {
-
-namespace {
-
-bool isSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit < 0xE000;
-}
-
-} // namespace
 
 FontFileMetrics::Face::Face(std::shared_ptr<const TrueTypeFont> file)
     : file(std::move(file))
@@ -33,10 +26,8 @@ double FontFileMetrics::Face::wholeTextDesignAdvance(const std::u16string &text)
     double designUnits = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t code = text[i];
-        const bool high = text[i] >= 0xD800 && text[i] < 0xDC00;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            code
-                = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            code = surrogatePairCodePoint(text[i], text[i + 1]);
             ++i;
         }
         if (code < 0x10000)

@@ -1,20 +1,12 @@
 #include "statement/text_metrics.h"
 
+#include "encoding/utf16.h"
+
 #include <atomic>
 
 namespace monit12 {
 
 namespace {
-
-bool isHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool isLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit < 0xE000;
-}
 
 std::uint64_t newIdentity()
 {

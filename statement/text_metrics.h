@@ -25,7 +25,7 @@ public:
     TextMetrics &operator=(const TextMetrics &) { return *this; }
     virtual ~TextMetrics() = default;
     // Tells these metrics apart from any other, even one later made at the same address: the
-    // key of what is measured once per process and metrics.
+    // key of what is measured once per thread and metrics.
     std::uint64_t identity() const { return m_identity; }
     // The sum of the characters' advance widths at the exact point size; no kerning.
     virtual double advanceWidthMm(const std::u16string &text, const FontStyle &font) const = 0;

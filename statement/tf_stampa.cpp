@@ -12,8 +12,8 @@ namespace monit12 {
 
 TFStampa::TFStampa(const TextMetrics &metrics, DataFileOpener openDataFile,
     const Separators &separators, Reporting reporting)
-    : QuickRep1(laidOutDesign(QStringLiteral(":/designs/quickrep1.design"), metrics))
-    , QuickRep2(laidOutDesign(QStringLiteral(":/designs/quickrep2.design"), metrics))
+    : QuickRep1(laidOutDesign(":/designs/quickrep1.design", metrics))
+    , QuickRep2(laidOutDesign(":/designs/quickrep2.design", metrics))
     , m_metrics(metrics)
     , m_openDataFile(std::move(openDataFile))
     , m_separators(separators)
@@ -60,7 +60,7 @@ void TFStampa::TitleBand2BeforePrint(Band &, bool &)
 
 namespace {
 
-LabelInBand lookUp(Report &one, Report &two, const QString &name)
+LabelInBand lookUp(Report &one, Report &two, std::string_view name)
 {
     const std::array<Report *, 2> reports { &one, &two };
     return findLabel(reports, name);
@@ -68,11 +68,11 @@ LabelInBand lookUp(Report &one, Report &two, const QString &name)
 
 } // namespace
 
-void TFStampa::setCaption(const QString &labelName, const QString &text)
+void TFStampa::setCaption(const std::string &labelName, const std::u16string &text)
 {
     const LabelInBand found = lookUp(QuickRep1, QuickRep2, labelName);
     if (!found)
-        throw std::logic_error("no label named " + labelName.toStdString());
+        throw std::logic_error("no label named " + labelName);
     monit12::setCaption(*found.label, text, found.band->width, m_metrics);
 }
 

@@ -10,9 +10,8 @@
 #include "statement/report_model.h"
 #include "statement/statement_captions.h"
 
-#include <QString>
-
 #include <functional>
+#include <string>
 
 namespace monit12 {
 
@@ -26,7 +25,7 @@ public:
         // The data file is missing: nothing is filled.
         std::function<void()> missingFile;
         // Reading stopped with this error text; the labels written so far stay written.
-        std::function<void(const QString &errorText)> readingError;
+        std::function<void(const std::u16string &errorText)> readingError;
     };
 
     // Loads the page designs, lays them out and runs FormCreate on the data file the caller
@@ -40,7 +39,7 @@ public:
     Report QuickRep2;
     CompositeReport QRCompositeReport1;
 
-    void setCaption(const QString &labelName, const QString &text) override;
+    void setCaption(const std::string &labelName, const std::u16string &text) override;
 
     const MonitoringData &data() const { return m_data; }
     // The texts written into the value labels, and how far the reading got.
@@ -48,7 +47,7 @@ public:
     // True when the data file was read through to its end without error.
     bool complete() const { return m_captions.complete(); }
     // The error that stopped the reading, without full stop; empty when complete.
-    QString readingError() const { return m_captions.error; }
+    std::u16string readingError() const { return m_captions.error; }
 
 private:
     void FormCreate();

@@ -22,9 +22,9 @@ BatchOutcome figuresOf(const TFStampa &form)
     const StatementCaptions &captions = form.captions();
     BatchOutcome outcome;
     outcome.status = OutcomeStatus::Written;
-    outcome.municipality = captions.municipality;
-    outcome.year = captions.year;
-    outcome.verdict = captions.verdict;
+    outcome.municipality = QString::fromStdU16String(captions.municipality);
+    outcome.year = QString::fromStdU16String(captions.year);
+    outcome.verdict = QString::fromStdU16String(captions.verdict);
     outcome.amounts = summaryAmounts(form.data());
     return outcome;
 }
@@ -32,7 +32,7 @@ BatchOutcome figuresOf(const TFStampa &form)
 // A reading that stopped: the error box's text and where in the file the reading stopped.
 BatchOutcome failedReading(const StatementCaptions &captions)
 {
-    BatchOutcome outcome = failedOutcome(errorBoxText(captions.error));
+    BatchOutcome outcome = failedOutcome(errorBoxText(QString::fromStdU16String(captions.error)));
     outcome.errorLine = captions.errorPlace.line;
     outcome.errorFirst = int(captions.errorPlace.first);
     outcome.errorLast = int(captions.errorPlace.last);

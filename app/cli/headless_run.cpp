@@ -33,7 +33,9 @@ int runExport(const CommandLine &line, const Separators &separators)
     const FontFileMetrics metrics(readTypefaceFiles());
     TFStampa form(metrics, existingDataFileOpener(line.dataFile.toStdString()), separators,
         { [&] { throw RunError(missingFileMessage(line.dataFile)); },
-            [](const QString &text) { throw RunError(errorBoxText(text)); } });
+            [](const std::u16string &text) {
+                throw RunError(errorBoxText(QString::fromStdU16String(text)));
+            } });
     const LaidOutDocument document = layOutStatement(form, metrics);
     writeOutput(outputKindOf(line), document, form.captions(), { line.output, line.dpi });
     return 0;

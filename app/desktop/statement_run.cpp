@@ -33,11 +33,14 @@ void StatementRuns::run(TFMenu &launcher)
         existingDataFileOpener(nomeFile.toStdString()), separators,
         TFStampa::Reporting {
             [nomeFile] { showPlainMessage(nullptr, missingFileMessage(nomeFile)); },
-            [](const QString &text) { showErrorBox(nullptr, text); } }));
+            [](const std::u16string &text) {
+                showErrorBox(nullptr, QString::fromStdU16String(text));
+            } }));
     FStampa = m_forms.back().get();
     previewComposite(FStampa->QRCompositeReport1, m_fonts, FStampa->complete(),
-        FStampa->readingError().toStdString(),
-        proposedPdfPath(nomeFile, FStampa->captions().municipality, FStampa->captions().year),
+        QString::fromStdU16String(FStampa->readingError()).toStdString(),
+        proposedPdfPath(nomeFile, QString::fromStdU16String(FStampa->captions().municipality),
+            QString::fromStdU16String(FStampa->captions().year)),
         statementPdfTitle(FStampa->captions()));
 }
 

@@ -85,7 +85,9 @@ FilledStatement::FilledStatement(const QByteArray &municipality)
         ADD_FAILURE() << "cannot write " << path.toStdString();
     file.close();
     TFStampa::Reporting reporting { [] { ADD_FAILURE() << "data file missing"; },
-        [](const QString &text) { ADD_FAILURE() << "reading error: " << text.toStdString(); } };
+        [](const std::u16string &text) {
+            ADD_FAILURE() << "reading error: " << QString::fromStdU16String(text).toStdString();
+        } };
     m_form = std::make_unique<TFStampa>(previewFonts(), existingDataFileOpener(path.toStdString()),
         separatorsForLocaleName("it_IT.UTF-8"), std::move(reporting));
 }

@@ -117,7 +117,7 @@ TEST(FontBook, BoldTotalCaptionWrapsItsLastWordInItsBox)
     TextLabel label
         = makeLabel("Totale spese correnti nette", { 0, 0, 34.8, 3.8 }, Alignment::Left, false);
     label.font = { 8, true };
-    EXPECT_EQ(detail::breakCaption(label, testFonts()),
+    EXPECT_EQ(qLines(detail::breakCaption(label, testFonts())),
         (QStringList { "Totale spese correnti ", "nette" }));
 }
 

@@ -6,6 +6,7 @@
 #include "painting/font_book.h"
 #include "painting/private_font_config.h"
 #include "statement/tf_stampa.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QGuiApplication>
 #include <QRawFont>
@@ -51,7 +52,7 @@ TEST(FontBookCache, MeasuresEveryTextExactlyAsTheWholeText)
         for (const Band &band : report->bands)
             for (const Element &element : band.elements)
                 if (const TextLabel *label = element.label())
-                    texts << label->caption << label->lines;
+                    texts << qText(label->caption) << qLines(label->lines);
 
     const FontStyle styles[]
         = { { 8, false }, { 8, true }, { 14, true }, { 6, false }, { 7.5, false }, { 10, true } };

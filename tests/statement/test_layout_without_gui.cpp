@@ -28,7 +28,8 @@ TEST(LayoutWithoutGui, TheSampleStatementIsLaidOutFromTheFontFilesAlone)
     const FontFileMetrics metrics(readTypefaceFiles());
     QStringList errors;
     TFStampa form(metrics, existingDataFileOpener(path.toStdString()), Separators { ",", "." },
-        { [] { ADD_FAILURE() << "missing file"; }, [&](const QString &e) { errors << e; } });
+        { [] { ADD_FAILURE() << "missing file"; },
+            [&](const std::u16string &e) { errors << QString::fromStdU16String(e); } });
     const LaidOutDocument document = layOutStatement(form, metrics);
 
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
