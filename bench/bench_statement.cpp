@@ -79,9 +79,9 @@ static void PdfWriterAlone(benchmark::State &state)
     TFStampa form(fonts(), existingDataFileOpener(kSample.toStdString()), kItalian, {});
     const LaidOutDocument document = layOutStatement(form, fonts());
     const TypefaceFiles files = readTypefaceFiles();
-    const StatementPdfInfo info { statementPdfTitle(form.captions().year.toStdU16String(),
-                                      form.captions().municipality.toStdU16String()),
-        0 };
+    const StatementPdfInfo info {
+        statementPdfTitle(form.captions().year, form.captions().municipality), 0
+    };
     benchmark::DoNotOptimize(statementPdf(document, info, files).size());
     for (auto _ : state)
         benchmark::DoNotOptimize(statementPdf(document, info, files).size());

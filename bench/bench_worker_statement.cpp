@@ -8,6 +8,8 @@
 #include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
 
+#include <QString>
+
 #include <benchmark/benchmark.h>
 
 using namespace monit12;
