@@ -1,5 +1,6 @@
 // Building the statement (designs loaded, laid out, filled), laying out both sheets, and writing
 // them as PDF (the whole file, and our writer alone in memory) and PNG.
+#include "data/posix_data_file.h"
 #include "data/separators.h"
 #include "document/report_file.h"
 #include "export/png_export.h"
@@ -35,7 +36,7 @@ const FontBook &fonts()
 static void BuildStatement(benchmark::State &state)
 {
     for (auto _ : state) {
-        TFStampa form(fonts(), kSample, kItalian, {});
+        TFStampa form(fonts(), existingDataFileOpener(kSample.toStdString()), kItalian, {});
         benchmark::DoNotOptimize(form.complete());
     }
 }
@@ -43,7 +44,7 @@ BENCHMARK(BuildStatement)->Unit(benchmark::kMillisecond);
 
 static void LayOutSheets(benchmark::State &state)
 {
-    TFStampa form(fonts(), kSample, kItalian, {});
+    TFStampa form(fonts(), existingDataFileOpener(kSample.toStdString()), kItalian, {});
     for (auto _ : state) {
         const LaidOutDocument document = layOutStatement(form, fonts());
         benchmark::DoNotOptimize(document.sheets.size());
@@ -53,7 +54,7 @@ BENCHMARK(LayOutSheets)->Unit(benchmark::kMillisecond);
 
 static void ReportFileRoundTrip(benchmark::State &state)
 {
-    TFStampa form(fonts(), kSample, kItalian, {});
+    TFStampa form(fonts(), existingDataFileOpener(kSample.toStdString()), kItalian, {});
     const LaidOutDocument document = layOutStatement(form, fonts());
     for (auto _ : state) {
         const LaidOutDocument back = decodeReportFile(encodeReportFile(document), "bench.qrp");
@@ -64,7 +65,7 @@ BENCHMARK(ReportFileRoundTrip)->Unit(benchmark::kMillisecond);
 
 static void WritePdf(benchmark::State &state)
 {
-    TFStampa form(fonts(), kSample, kItalian, {});
+    TFStampa form(fonts(), existingDataFileOpener(kSample.toStdString()), kItalian, {});
     QTemporaryDir dir;
     for (auto _ : state)
         writeStatementPdf(layOutStatement(form, fonts()), form.captions(), dir.filePath("s.pdf"));
@@ -75,12 +76,12 @@ BENCHMARK(WritePdf)->Unit(benchmark::kMillisecond);
 // prepared once per process, before the timing, as in a batch worker.
 static void PdfWriterAlone(benchmark::State &state)
 {
-    TFStampa form(fonts(), kSample, kItalian, {});
+    TFStampa form(fonts(), existingDataFileOpener(kSample.toStdString()), kItalian, {});
     const LaidOutDocument document = layOutStatement(form, fonts());
     const TypefaceFiles files = readTypefaceFiles();
-    const StatementPdfInfo info { statementPdfTitle(form.captions().year.toStdU16String(),
-                                      form.captions().municipality.toStdU16String()),
-        0 };
+    const StatementPdfInfo info {
+        statementPdfTitle(form.captions().year, form.captions().municipality), 0
+    };
     benchmark::DoNotOptimize(statementPdf(document, info, files).size());
     for (auto _ : state)
         benchmark::DoNotOptimize(statementPdf(document, info, files).size());
@@ -89,7 +90,7 @@ BENCHMARK(PdfWriterAlone)->Unit(benchmark::kMillisecond);
 
 static void WritePng150(benchmark::State &state)
 {
-    TFStampa form(fonts(), kSample, kItalian, {});
+    TFStampa form(fonts(), existingDataFileOpener(kSample.toStdString()), kItalian, {});
     QTemporaryDir dir;
     for (auto _ : state)
         writeStatementPngs(layOutStatement(form, fonts()), dir.path(), 150);

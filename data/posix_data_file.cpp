@@ -109,6 +109,13 @@ DataFileOpener dataFileOpener(const std::string &path)
     return [path] { return openDataFile(path); };
 }
 
+DataFileOpener existingDataFileOpener(const std::string &path)
+{
+    if (!dataFileExists(path))
+        return {};
+    return dataFileOpener(path);
+}
+
 DataFileReading readDataFile(const std::string &path, char decimalSeparator)
 {
     return readDataFile(dataFileOpener(path), decimalSeparator);

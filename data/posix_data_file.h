@@ -18,6 +18,9 @@ bool dataFileExists(const std::string &path);
 // is closed on every path.
 std::unique_ptr<ByteSource> openDataFile(const std::string &path);
 DataFileOpener dataFileOpener(const std::string &path);
+// The opener of a file that exists; an empty one when it does not, which the statement form
+// reports as the missing data file.
+DataFileOpener existingDataFileOpener(const std::string &path);
 
 DataFileReading readDataFile(const std::string &path, char decimalSeparator);
 DataFileCheck checkDataFile(const std::string &path, char decimalSeparator);

@@ -1,20 +1,8 @@
 #include "encoding/utf8.h"
 
+#include "encoding/utf16.h"
+
 namespace monit12 {
-
-namespace {
-
-bool isHighSurrogate(char32_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLowSurrogate(char32_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-} // namespace
 
 void appendUtf8(std::string &out, char32_t c)
 {
@@ -96,7 +84,7 @@ std::string utf8FromUtf16(std::u16string_view utf16)
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         char32_t c = utf16[i];
         if (isHighSurrogate(c) && i + 1 < utf16.size() && isLowSurrogate(utf16[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            c = surrogatePairCodePoint(utf16[i], utf16[i + 1]);
             ++i;
         } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
             c = 0xFFFD;

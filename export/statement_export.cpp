@@ -34,8 +34,7 @@ TypefaceFiles pdfFonts()
 
 QString statementPdfTitle(const StatementCaptions &captions)
 {
-    return QString::fromStdU16String(
-        statementPdfTitle(captions.year.toStdU16String(), captions.municipality.toStdU16String()));
+    return QString::fromStdU16String(statementPdfTitle(captions.year, captions.municipality));
 }
 
 void writeStatementPdf(

@@ -77,19 +77,20 @@ double FontBook::designAdvance(QChar c, bool bold) const
 }
 
 // The same sum, term by term and in the same order, as measuring the whole text at once.
-double FontBook::advanceWidthMm(const QString &text, const FontStyle &style) const
+double FontBook::advanceWidthMm(const std::u16string &text, const FontStyle &style) const
 {
     double designUnits = 0;
     for (const QChar c : text) {
         // A surrogate pair is one glyph from two code units: such a text is measured whole.
         if (c.isSurrogate())
-            return wholeTextAdvanceMm(text, style);
+            return wholeTextAdvanceMm(QString::fromStdU16String(text), style);
         designUnits += designAdvance(c, style.bold);
     }
     return designUnits / raw(style).unitsPerEm() * style.sizePt * kMmPerPt;
 }
 
-std::vector<double> FontBook::characterAdvancesMm(const QString &text, const FontStyle &style) const
+std::vector<double> FontBook::characterAdvancesMm(
+    const std::u16string &text, const FontStyle &style) const
 {
     for (const QChar c : text)
         if (c.isSurrogate())

@@ -18,9 +18,9 @@ public:
     // Loads regularFontPath() and boldFontPath(); throws FontFileError.
     FontBook();
 
-    double advanceWidthMm(const QString &text, const FontStyle &font) const override;
+    double advanceWidthMm(const std::u16string &text, const FontStyle &font) const override;
     std::vector<double> characterAdvancesMm(
-        const QString &text, const FontStyle &font) const override;
+        const std::u16string &text, const FontStyle &font) const override;
 
 private:
     const QRawFont &raw(const FontStyle &style) const { return style.bold ? m_bold : m_regular; }

@@ -7,7 +7,6 @@
 #include "pdf/pdf_syntax.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace monit12::pdf {
 
@@ -169,9 +168,8 @@ FontPieces StatementFace::piecesFor(const std::vector<CharacterCode> &codes) con
 
 StatementFaces statementFaces(const TypefaceFiles &files)
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<StatementFace>> loaded;
-    const std::lock_guard lock(mutex);
+    // Each thread keeps its own, so that no lock is needed; a document is written on one thread.
+    thread_local std::map<std::string, std::unique_ptr<StatementFace>> loaded;
     const auto face
         = [&](const std::shared_ptr<const TrueTypeFont> &file) -> const StatementFace & {
         std::unique_ptr<StatementFace> &slot = loaded[file->name()];

@@ -1,6 +1,6 @@
 // The statement's two faces as PDF fonts (Type 0, CIDFontType2, Identity-H). Every character of
 // code page 1252 has a fixed code, its byte value, and the font program holding their glyphs is
-// subset, compressed and described once per process; a document that prints other characters
+// subset, compressed and described once per thread; a document that prints other characters
 // gets codes from 256 on and a subset of its own that holds their glyphs as well.
 #pragma once
 
@@ -67,8 +67,8 @@ private:
     FontPieces m_sharedPieces;
 };
 
-// The regular and the bold face of the files given, made once per process for each file name
-// and kept.
+// The regular and the bold face of the files given, made once per thread for each file name and
+// kept while the thread runs.
 struct StatementFaces
 {
     const StatementFace &regular;

@@ -56,11 +56,10 @@ void layOutLabel(
             SheetRectangle { unitsBox(xMm + box.left, yMm + box.top, box.width, box.height),
                 label.color, RectangleKind::LabelBackground });
     const double lineHeight = lineHeightMm(label.font);
-    const std::string name = label.name.toStdString();
-    for (qsizetype k = 0; k < label.lines.size(); ++k) {
+    for (std::size_t k = 0; k < label.lines.size(); ++k) {
         if ((k + 1) * lineHeight > box.height + kLineFitToleranceMm)
             break;
-        const QString &line = label.lines[k];
+        const std::u16string &line = label.lines[k];
         const double width = metrics.advanceWidthMm(line, label.font);
         double x = box.left;
         if (label.alignment == Alignment::Centre)
@@ -72,11 +71,11 @@ void layOutLabel(
         text.font = label.font;
         text.x = toUnits(xMm + x);
         text.baseline = toUnits(yMm + baseline);
-        text.text = line.toStdU16String();
+        text.text = line;
         text.advances = metrics.characterAdvancesMm(line, label.font);
         for (double &advance : text.advances)
             advance = toUnits(advance);
-        text.label = name;
+        text.label = label.name;
         text.role = label.role;
         text.table = label.table;
         sheet.elements.emplace_back(std::move(text));

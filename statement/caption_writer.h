@@ -1,7 +1,7 @@
 // Where the statement's run-time texts go: the value labels of the two pages, found by name.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace monit12 {
 
@@ -9,7 +9,7 @@ class CaptionWriter
 {
 public:
     virtual ~CaptionWriter() = default;
-    virtual void setCaption(const QString &labelName, const QString &text) = 0;
+    virtual void setCaption(const std::string &labelName, const std::u16string &text) = 0;
 };
 
 } // namespace monit12

@@ -7,8 +7,10 @@
 
 namespace monit12 {
 
-// The bytes of ":/designs/quickrep1.design" or ":/designs/quickrep2.design"; nullopt for any
-// other name.
+inline constexpr std::string_view kCompiledDesignNames[]
+    = { ":/designs/quickrep1.design", ":/designs/quickrep2.design" };
+
+// The bytes of a design named in kCompiledDesignNames; nullopt for any other name.
 std::optional<std::string_view> compiledDesign(std::string_view name);
 
 } // namespace monit12

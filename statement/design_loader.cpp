@@ -1,117 +1,116 @@
 #include "statement/design_loader.h"
 
+#include "encoding/utf16.h"
+#include "encoding/utf8.h"
 #include "statement/compiled_designs.h"
-
-#include <QRegularExpression>
-#include <QStringDecoder>
+#include "statement/design_words.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace monit12 {
 
 namespace {
 
-// Order | Kind | Name | Caption | Left | Top | Width | Height | Style
-constexpr qsizetype kColumns = 9;
+using namespace design_words;
+using Words = std::vector<std::string_view>;
 
-bool isName(const QString &word)
+// Order | Kind | Name | Caption | Left | Top | Width | Height | Style
+constexpr std::size_t kColumns = 9;
+
+std::string quoted(std::string_view word)
 {
-    static const QRegularExpression re("^[A-Za-z_][A-Za-z0-9_]*$");
-    return re.match(word).hasMatch();
+    return "'" + std::string(word) + "'";
 }
 
 class DesignReader
 {
 public:
-    explicit DesignReader(const QString &sourceName)
+    explicit DesignReader(std::string_view sourceName)
         : m_source(sourceName)
     {
     }
 
-    LoadedDesign read(const QString &text)
+    detail::LoadedDesign read(std::string_view text)
     {
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        for (const QString &raw : lines) {
+        for (const std::string_view raw : split(text, '\n')) {
             ++m_line;
-            const QString line = raw.trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            const std::string_view line = trimmed(raw);
+            if (line.empty() || line.starts_with('#'))
                 continue;
-            if (line.startsWith(QLatin1Char('|')))
+            if (line.starts_with('|'))
                 readRow(line);
             else
                 readHeader(line);
         }
         if (!m_haveReport)
-            throw DesignError(QStringLiteral("%1: empty design").arg(m_source).toStdString());
+            throw DesignError(m_source + ": empty design");
         if (m_design.report.bands.empty())
-            throw DesignError(QStringLiteral("%1: no band").arg(m_source).toStdString());
+            throw DesignError(m_source + ": no band");
         placeTableLabels();
         return std::move(m_design);
     }
 
 private:
-    [[noreturn]] void fail(const QString &problem) const
+    [[noreturn]] void fail(const std::string &problem) const
     {
-        const QString where = QStringLiteral("%1:%2: ").arg(m_source, QString::number(m_line));
-        throw DesignError((where + problem).toStdString());
+        throw DesignError(m_source + ":" + std::to_string(m_line) + ": " + problem);
     }
 
-    double number(const QString &word) const
+    double number(std::string_view word) const
     {
-        static const QRegularExpression re("^-?[0-9]+(\\.[0-9]+)?$");
-        if (!re.match(word).hasMatch())
-            fail(QStringLiteral("bad number '%1'").arg(word));
-        return word.toDouble();
+        if (!isDecimal(word))
+            fail("bad number " + quoted(word));
+        return decimalValue(word);
     }
 
-    void claimName(const QString &name)
+    void claimName(std::string_view name)
     {
         if (!isName(name))
-            fail(QStringLiteral("bad name '%1'").arg(name));
+            fail("bad name " + quoted(name));
         const auto [it, added] = m_nameLines.emplace(name, m_line);
         if (!added)
-            fail(QStringLiteral("duplicate name '%1', first on line %2").arg(name).arg(it->second));
+            fail(
+                "duplicate name " + quoted(name) + ", first on line " + std::to_string(it->second));
     }
 
-    void once(const QString &keyword)
+    void once(std::string_view keyword)
     {
-        if (m_seen.contains(keyword))
-            fail(QStringLiteral("'%1' given twice").arg(keyword));
-        m_seen.append(keyword);
+        if (std::find(m_seen.begin(), m_seen.end(), keyword) != m_seen.end())
+            fail(quoted(keyword) + " given twice");
+        m_seen.emplace_back(keyword);
     }
 
-    void readHeader(const QString &line)
+    void readHeader(std::string_view line)
     {
-        static const QRegularExpression blanks("\\s+");
-        const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
-        const QString &keyword = words.first();
-        if (!m_haveReport && keyword != QLatin1String("report"))
-            fail(QStringLiteral("a design starts with 'report NAME'"));
-        if (keyword == QLatin1String("report"))
+        const Words words = design_words::words(line);
+        const std::string_view keyword = words.front();
+        if (!m_haveReport && keyword != "report")
+            fail("a design starts with 'report NAME'");
+        if (keyword == "report")
             readReport(words);
-        else if (keyword == QLatin1String("pagesetup"))
+        else if (keyword == "pagesetup")
             readPageSetup(words);
-        else if (keyword == QLatin1String("font"))
+        else if (keyword == "font")
             readFont(words);
-        else if (keyword == QLatin1String("options"))
+        else if (keyword == "options")
             readOptions(words);
-        else if (keyword == QLatin1String("band"))
+        else if (keyword == "band")
             readBand(words);
-        else if (keyword == QLatin1String("row"))
+        else if (keyword == "row")
             readTableRow(line);
         else
-            fail(QStringLiteral("unknown keyword '%1'").arg(keyword));
+            fail("unknown keyword " + quoted(keyword));
     }
 
-    void readReport(const QStringList &words)
+    void readReport(const Words &words)
     {
         once(words[0]);
         if (words.size() != 2)
-            fail(QStringLiteral("'report' needs one name"));
+            fail("'report' needs one name");
         if (!isName(words[1]))
-            fail(QStringLiteral("bad name '%1'").arg(words[1]));
+            fail("bad name " + quoted(words[1]));
         m_haveReport = true;
         Report &report = m_design.report;
         report.name = words[1];
@@ -120,259 +119,291 @@ private:
         report.printIfEmpty = false;
     }
 
-    void readPageSetup(const QStringList &words)
+    void readPageSetup(const Words &words)
     {
         once(words[0]);
         if (words.size() != 8)
-            fail(QStringLiteral("'pagesetup' needs 7 numbers, found %1").arg(words.size() - 1));
+            fail("'pagesetup' needs 7 numbers, found " + std::to_string(words.size() - 1));
         PageSetup &p = m_design.report.page;
         double *const fields[] = { &p.bottomMargin, &p.pageLength, &p.topMargin, &p.pageWidth,
             &p.leftMargin, &p.rightMargin, &p.columnSpacing };
-        for (int i = 0; i < 7; ++i)
+        for (std::size_t i = 0; i < 7; ++i)
             *fields[i] = number(words[i + 1]);
     }
 
-    double fontSize(const QString &word) const
+    double fontSize(std::string_view word) const
     {
         const double size = number(word);
         if (size <= 0)
-            fail(QStringLiteral("bad font size '%1'").arg(word));
+            fail("bad font size " + quoted(word));
         return size;
     }
 
-    void readFont(const QStringList &words)
+    void readFont(const Words &words)
     {
         once(words[0]);
         if (words.size() != 2)
-            fail(QStringLiteral("'font' needs one size in points"));
+            fail("'font' needs one size in points");
         m_design.report.font = FontStyle { fontSize(words[1]), false };
     }
 
-    void readOptions(const QStringList &words)
+    void readOptions(const Words &words)
     {
         once(words[0]);
-        for (const QString &option : words.mid(1)) {
-            if (option == QLatin1String("FirstPageHeader"))
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            if (words[i] == "FirstPageHeader")
                 m_design.report.firstPageHeader = true;
-            else if (option == QLatin1String("PrintIfEmpty"))
+            else if (words[i] == "PrintIfEmpty")
                 m_design.report.printIfEmpty = true;
             else
-                fail(QStringLiteral("unknown option '%1'").arg(option));
+                fail("unknown option " + quoted(words[i]));
         }
     }
 
-    void readBand(const QStringList &words)
+    void readBand(const Words &words)
     {
-        if (words.size() < 8 || words[3] != QLatin1String("height")
-            || words[5] != QLatin1String("width") || words[7] != QLatin1String("frame"))
-            fail(
-                QStringLiteral("a band reads 'band NAME KIND height TENTHS width MM frame SIDES'"));
+        if (words.size() < 8 || words[3] != "height" || words[5] != "width" || words[7] != "frame")
+            fail("a band reads 'band NAME KIND height TENTHS width MM frame SIDES'");
         Band band;
         claimName(words[1]);
         band.name = words[1];
-        if (words[2] == QLatin1String("pageheader"))
+        if (words[2] == "pageheader")
             band.kind = BandKind::PageHeader;
-        else if (words[2] == QLatin1String("title"))
+        else if (words[2] == "title")
             band.kind = BandKind::Title;
         else
-            fail(QStringLiteral("unknown band kind '%1'").arg(words[2]));
+            fail("unknown band kind " + quoted(words[2]));
         band.height = number(words[4]) / 10; // stored in tenths of a millimetre
         band.width = number(words[6]);
-        for (const QString &side : words.mid(8)) {
-            if (side == QLatin1String("top"))
+        for (std::size_t i = 8; i < words.size(); ++i) {
+            if (words[i] == "top")
                 band.frame.top = true;
-            else if (side == QLatin1String("bottom"))
+            else if (words[i] == "bottom")
                 band.frame.bottom = true;
-            else if (side == QLatin1String("left"))
+            else if (words[i] == "left")
                 band.frame.left = true;
-            else if (side == QLatin1String("right"))
+            else if (words[i] == "right")
                 band.frame.right = true;
             else
-                fail(QStringLiteral("unknown frame side '%1'").arg(side));
+                fail("unknown frame side " + quoted(words[i]));
         }
         m_design.report.bands.push_back(std::move(band));
     }
 
-    void readRow(const QString &line)
+    void readRow(std::string_view line)
     {
-        if (!line.endsWith(QLatin1Char('|')) || line.size() < 2)
-            fail(QStringLiteral("a row ends with '|'"));
-        const QStringList parts = line.mid(1, line.size() - 2).split(QLatin1Char('|'));
-        if (parts.first().trimmed() == QLatin1String("Order"))
+        if (!line.ends_with('|') || line.size() < 2)
+            fail("a row ends with '|'");
+        const Words parts = split(line.substr(1, line.size() - 2), '|');
+        if (trimmed(parts.front()) == "Order")
             return; // a header row, repeated wherever it helps the reader
         if (m_design.report.bands.empty())
-            fail(QStringLiteral("row before any band"));
-        const qsizetype count = parts.size();
+            fail("row before any band");
+        const std::size_t count = parts.size();
         // Only the caption may hold a '|': take the cells around it from both ends.
-        const QString captionCell = parts.mid(3, count - 8).join(QLatin1Char('|')).trimmed();
-        const bool quotedCaption
-            = captionCell.startsWith(QLatin1Char('"')) && captionCell.endsWith(QLatin1Char('"'));
+        const Words captionParts = count >= 8
+            ? Words(parts.begin() + 3, parts.begin() + std::ptrdiff_t(count - 5))
+            : Words(parts.begin() + std::ptrdiff_t(std::min<std::size_t>(count, 3)), parts.end());
+        const std::string captionCell(trimmed(join(captionParts, '|')));
+        const bool quotedCaption = captionCell.starts_with('"') && captionCell.ends_with('"');
         if (count < kColumns || (count > kColumns && !quotedCaption))
-            fail(QStringLiteral("row has %1 columns, expected %2").arg(count).arg(kColumns));
-        auto cell = [&](int fromEnd) { return parts[count - fromEnd].trimmed(); };
+            fail("row has " + std::to_string(count) + " columns, expected "
+                + std::to_string(kColumns));
+        auto cell = [&](std::size_t fromEnd) { return trimmed(parts[count - fromEnd]); };
 
         Band &band = m_design.report.bands.back();
         Element element;
-        const QString orderText = parts[0].trimmed();
-        static const QRegularExpression digits("^[0-9]+$");
-        if (!digits.match(orderText).hasMatch())
-            fail(QStringLiteral("bad order '%1'").arg(orderText));
-        element.order = orderText.toInt();
+        const std::string_view orderText = trimmed(parts[0]);
+        if (!isDigits(orderText))
+            fail("bad order " + quoted(orderText));
+        element.order = digitsValue(orderText);
         const int expected = int(band.elements.size()) + 1;
         if (element.order != expected)
-            fail(QStringLiteral("order %1 out of sequence, expected %2")
-                     .arg(orderText)
-                     .arg(expected));
+            fail("order " + std::string(orderText) + " out of sequence, expected "
+                + std::to_string(expected));
 
-        const QString kind = parts[1].trimmed();
-        if (kind != QLatin1String("label") && kind != QLatin1String("shape"))
-            fail(QStringLiteral("unknown element kind '%1'").arg(kind));
-        const QString name = parts[2].trimmed();
+        const std::string_view kind = trimmed(parts[1]);
+        if (kind != "label" && kind != "shape")
+            fail("unknown element kind " + quoted(kind));
+        const std::string name(trimmed(parts[2]));
         claimName(name);
         const MmRect box { number(cell(5)), number(cell(4)), number(cell(3)), number(cell(2)) };
-        const std::optional<QString> caption = readCaption(captionCell);
-        if (kind == QLatin1String("label")) {
+        const std::optional<std::string_view> caption = readCaption(captionCell);
+        if (kind == "label") {
             if (!caption)
-                fail(QStringLiteral("a label needs a quoted caption"));
+                fail("a label needs a quoted caption");
             TextLabel label;
             label.name = name;
-            label.caption = *caption;
+            label.caption = utf16FromUtf8(*caption);
             label.box = box;
             readLabelStyle(cell(1), label);
             element.item = std::move(label);
         } else {
             if (caption)
-                fail(QStringLiteral("a shape has no caption"));
+                fail("a shape has no caption");
             element.item = Shape { name, box, readFill(cell(1)) };
         }
         band.elements.push_back(std::move(element));
     }
 
-    std::optional<QString> readCaption(const QString &cell) const
+    std::optional<std::string_view> readCaption(std::string_view cell) const
     {
-        if (cell.isEmpty())
+        if (cell.empty())
             return std::nullopt;
-        if (!cell.startsWith(QLatin1Char('"')))
-            fail(QStringLiteral("caption must be quoted"));
-        const qsizetype close = cell.lastIndexOf(QLatin1Char('"'));
+        if (!cell.starts_with('"'))
+            fail("caption must be quoted");
+        const std::size_t close = cell.rfind('"');
         if (close == 0)
-            fail(QStringLiteral("unterminated quote"));
+            fail("unterminated quote");
         if (close != cell.size() - 1)
-            fail(QStringLiteral("text after the closing quote"));
-        const QString text = cell.mid(1, close - 1);
-        if (text.contains(QLatin1Char('"')))
-            fail(QStringLiteral("caption contains a double quote"));
-        if (text.contains(QLatin1Char('|')))
-            fail(QStringLiteral("caption contains '|'"));
+            fail("text after the closing quote");
+        const std::string_view text = cell.substr(1, close - 1);
+        if (text.find('"') != std::string_view::npos)
+            fail("caption contains a double quote");
+        if (text.find('|') != std::string_view::npos)
+            fail("caption contains '|'");
         return text;
     }
 
-    void readLabelStyle(const QString &cell, TextLabel &label)
+    // "N pt", "room for N line(s)", "role WORD": the value after the fixed words, if the
+    // word reads so.
+    static std::optional<std::string_view> points(std::string_view word)
     {
-        if (cell.isEmpty())
+        if (!word.ends_with(" pt"))
+            return std::nullopt;
+        word.remove_suffix(3);
+        if (word.empty() || hasAsciiSpace(word))
+            return std::nullopt;
+        return word;
+    }
+
+    static std::optional<std::string_view> roomLines(std::string_view word)
+    {
+        if (!word.starts_with("room for "))
+            return std::nullopt;
+        word.remove_prefix(9);
+        if (word.ends_with(" lines"))
+            word.remove_suffix(6);
+        else if (word.ends_with(" line"))
+            word.remove_suffix(5);
+        else
+            return std::nullopt;
+        if (!isDigits(word) || word.front() == '0')
+            return std::nullopt;
+        return word;
+    }
+
+    static std::optional<std::string_view> roleWord(std::string_view word)
+    {
+        if (!word.starts_with("role "))
+            return std::nullopt;
+        word.remove_prefix(5);
+        if (word.empty() || hasAsciiSpace(word))
+            return std::nullopt;
+        return word;
+    }
+
+    void readLabelStyle(std::string_view cell, TextLabel &label)
+    {
+        if (cell.empty())
             return;
-        static const QRegularExpression points("^(\\S+) pt$");
-        static const QRegularExpression room("^room for ([1-9][0-9]*) lines?$");
-        static const QRegularExpression role("^role (\\S+)$");
         int alignments = 0;
         std::optional<int> lines;
-        for (const QString &raw : cell.split(QLatin1Char(','))) {
-            const QString word = raw.trimmed();
-            QRegularExpressionMatch m;
-            if (word == QLatin1String("bold")) {
+        for (const std::string_view raw : split(cell, ',')) {
+            const std::string_view word = trimmed(raw);
+            std::optional<std::string_view> value;
+            if (word == "bold") {
                 label.font.bold = true;
-            } else if (word == QLatin1String("centre")) {
+            } else if (word == "centre") {
                 label.alignment = Alignment::Centre;
                 ++alignments;
-            } else if (word == QLatin1String("right")) {
+            } else if (word == "right") {
                 label.alignment = Alignment::Right;
                 ++alignments;
-            } else if (word == QLatin1String("centre on band")) {
+            } else if (word == "centre on band") {
                 label.alignToBand = true;
-            } else if (word == QLatin1String("fixed")) {
+            } else if (word == "fixed") {
                 label.autoSize = false;
-            } else if (word == QLatin1String("transparent")) {
+            } else if (word == "transparent") {
                 label.transparent = true;
-            } else if ((m = points.match(word)).hasMatch()) {
-                label.font.sizePt = fontSize(m.captured(1));
-            } else if ((m = room.match(word)).hasMatch()) {
-                lines = m.captured(1).toInt();
-            } else if ((m = role.match(word)).hasMatch()) {
-                label.role = textRole(m.captured(1));
+            } else if ((value = points(word))) {
+                label.font.sizePt = fontSize(*value);
+            } else if ((value = roomLines(word))) {
+                lines = digitsValue(*value);
+            } else if ((value = roleWord(word))) {
+                label.role = textRole(*value);
             } else {
-                fail(QStringLiteral("unknown style word '%1'").arg(word));
+                fail("unknown style word " + quoted(word));
             }
         }
         if (alignments > 1)
-            fail(QStringLiteral("more than one alignment"));
+            fail("more than one alignment");
         if (label.alignToBand && label.alignment != Alignment::Centre)
-            fail(QStringLiteral("'centre on band' needs 'centre'"));
+            fail("'centre on band' needs 'centre'");
         if (lines) {
             if (label.autoSize)
-                fail(QStringLiteral("'room for' needs 'fixed'"));
+                fail("'room for' needs 'fixed'");
             m_design.roomForLines[label.name] = *lines;
         }
     }
 
-    TextRole textRole(const QString &word) const
+    TextRole textRole(std::string_view word) const
     {
-        static const std::map<QString, TextRole> roles {
-            { QStringLiteral("heading"), TextRole::Heading },
-            { QStringLiteral("code"), TextRole::Code },
-            { QStringLiteral("description"), TextRole::Description },
-            { QStringLiteral("basis"), TextRole::Basis },
-            { QStringLiteral("amount"), TextRole::Amount },
-            { QStringLiteral("total"), TextRole::Total },
-            { QStringLiteral("verdict"), TextRole::Verdict },
-            { QStringLiteral("footnote"), TextRole::Footnote },
+        static const std::map<std::string_view, TextRole> roles {
+            { "heading", TextRole::Heading },
+            { "code", TextRole::Code },
+            { "description", TextRole::Description },
+            { "basis", TextRole::Basis },
+            { "amount", TextRole::Amount },
+            { "total", TextRole::Total },
+            { "verdict", TextRole::Verdict },
+            { "footnote", TextRole::Footnote },
         };
         const auto it = roles.find(word);
         if (it == roles.end())
-            fail(QStringLiteral("unknown role '%1'").arg(word));
+            fail("unknown role " + quoted(word));
         return it->second;
     }
 
-    Rgb readFill(const QString &cell) const
+    Rgb readFill(std::string_view cell) const
     {
-        if (cell == QLatin1String("white"))
+        if (cell == "white")
             return kWhite;
-        if (cell == QLatin1String("yellow"))
+        if (cell == "yellow")
             return kLightYellow;
-        fail(QStringLiteral("unknown fill '%1'").arg(cell));
+        fail("unknown fill " + quoted(cell));
     }
 
     // 'row CODE | DESCRIPTION | BASIS | AMOUNT': the labels of the next row of the sheet's table,
     // a cell's labels in reading order, '-' for an empty cell. The names are checked at the end,
     // when every label of the design is known.
-    void readTableRow(const QString &line)
+    void readTableRow(std::string_view line)
     {
-        static const QRegularExpression blanks("\\s+");
-        const QStringList cells = line.mid(3).split(QLatin1Char('|'));
+        const Words cells = split(line.substr(3), '|');
         if (cells.size() != kTableCells)
-            fail(QStringLiteral("a row reads 'row CODE | DESCRIPTION | BASIS | AMOUNT', "
-                                "each cell its labels or '-'"));
+            fail("a row reads 'row CODE | DESCRIPTION | BASIS | AMOUNT', "
+                 "each cell its labels or '-'");
         bool named = false;
         for (int cell = 0; cell < kTableCells; ++cell) {
-            const QStringList names = cells[cell].split(blanks, Qt::SkipEmptyParts);
-            if (names.isEmpty())
-                fail(QStringLiteral("empty cell %1: a cell with no label is written '-'")
-                         .arg(cell + 1));
-            if (names == QStringList { QStringLiteral("-") })
+            const Words names = words(cells[std::size_t(cell)]);
+            if (names.empty())
+                fail("empty cell " + std::to_string(cell + 1)
+                    + ": a cell with no label is written '-'");
+            if (names.size() == 1 && names.front() == "-")
                 continue;
-            for (const QString &name : names) {
+            for (const std::string_view name : names) {
                 if (!isName(name))
-                    fail(QStringLiteral("bad name '%1'").arg(name));
-                const auto [it, added]
-                    = m_tablePlaces.emplace(name, PlacedName { { m_tableRows, cell }, m_line });
+                    fail("bad name " + quoted(name));
+                const auto [it, added] = m_tablePlaces.emplace(
+                    std::string(name), PlacedName { { m_tableRows, cell }, m_line });
                 if (!added)
-                    fail(QStringLiteral("label '%1' already in the row on line %2")
-                             .arg(name)
-                             .arg(it->second.line));
+                    fail("label " + quoted(name) + " already in the row on line "
+                        + std::to_string(it->second.line));
                 named = true;
             }
         }
         if (!named)
-            fail(QStringLiteral("a row with no label"));
+            fail("a row with no label");
         ++m_tableRows;
     }
 
@@ -392,7 +423,7 @@ private:
         const auto first = std::min_element(m_tablePlaces.begin(), m_tablePlaces.end(),
             [](const auto &a, const auto &b) { return a.second.line < b.second.line; });
         m_line = first->second.line;
-        fail(QStringLiteral("no label named '%1'").arg(first->first));
+        fail("no label named " + quoted(first->first));
     }
 
     struct PlacedName
@@ -401,50 +432,61 @@ private:
         int line;
     };
 
-    QString m_source;
+    std::string m_source;
     int m_line = 0;
     int m_tableRows = 0;
-    std::map<QString, PlacedName> m_tablePlaces;
+    std::map<std::string, PlacedName> m_tablePlaces;
     bool m_haveReport = false;
-    QStringList m_seen;
-    std::map<QString, int> m_nameLines;
-    LoadedDesign m_design;
+    std::vector<std::string> m_seen;
+    std::map<std::string, int, std::less<>> m_nameLines;
+    detail::LoadedDesign m_design;
 };
+
+// The byte order mark a text may begin with, which is no part of the text.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 } // namespace
 
-LoadedDesign readDesign(const QString &text, const QString &sourceName)
+namespace detail {
+
+LoadedDesign readDesign(std::string_view text, std::string_view sourceName)
 {
     return DesignReader(sourceName).read(text);
 }
 
-LoadedDesign readDesignResource(const QString &resourcePath)
+LoadedDesign readDesignResource(std::string_view resourcePath)
 {
-    const std::optional<std::string_view> bytes = compiledDesign(resourcePath.toStdString());
+    const std::string path(resourcePath);
+    std::optional<std::string_view> bytes = compiledDesign(resourcePath);
     if (!bytes)
-        throw DesignError(QStringLiteral("%1: cannot be opened").arg(resourcePath).toStdString());
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(QByteArrayView(bytes->data(), qsizetype(bytes->size())));
-    if (utf8.hasError())
-        throw DesignError(QStringLiteral("%1: not UTF-8 text").arg(resourcePath).toStdString());
-    return readDesign(text, resourcePath);
+        throw DesignError(path + ": cannot be opened");
+    if (!isValidUtf8(*bytes))
+        throw DesignError(path + ": not UTF-8 text");
+    if (bytes->starts_with(kUtf8Bom))
+        bytes->remove_prefix(kUtf8Bom.size());
+    return readDesign(*bytes, resourcePath);
 }
 
-Report loadDesignText(const QString &text, const QString &sourceName)
+Report loadDesignText(std::string_view text, std::string_view sourceName)
 {
     return readDesign(text, sourceName).report;
 }
 
-Report loadDesign(const QString &resourcePath)
+} // namespace detail
+
+Report loadDesign(std::string_view resourcePath)
 {
-    // The designs compiled into the program never change during a run: each is read once,
-    // and every statement gets its own copy.
-    static std::mutex mutex;
-    static std::map<QString, Report> loaded;
-    const std::lock_guard lock(mutex);
-    auto it = loaded.find(resourcePath);
-    if (it == loaded.end())
-        it = loaded.emplace(resourcePath, readDesignResource(resourcePath).report).first;
+    // The designs compiled into the program never change during a run: both are read once,
+    // on the first call, and every statement gets its own copy.
+    static const std::map<std::string, Report, std::less<>> compiled = [] {
+        std::map<std::string, Report, std::less<>> reports;
+        for (const std::string_view name : kCompiledDesignNames)
+            reports.emplace(name, detail::readDesignResource(name).report);
+        return reports;
+    }();
+    const auto it = compiled.find(resourcePath);
+    if (it == compiled.end())
+        return detail::readDesignResource(resourcePath).report; // throws: no such design
     return it->second;
 }
 

@@ -4,10 +4,10 @@
 
 #include "statement/report_model.h"
 
-#include <QString>
-
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace monit12 {
 
@@ -19,20 +19,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The designs compiled into the program are named ":/designs/quickrep1.design" and
+// ":/designs/quickrep2.design" (statement/compiled_designs.h); each is read once per process.
+Report loadDesign(std::string_view resourcePath);
+
+// The reading itself, apart from the call the program makes.
+namespace detail {
+
 struct LoadedDesign
 {
     Report report;
     // For each fixed box, the number of text lines its height has room for, as the design
     // states it; the layout does not use it, it is there to be checked against the layout.
-    std::map<QString, int> roomForLines;
+    std::map<std::string, int> roomForLines;
 };
 
-// The designs compiled into the program are named ":/designs/quickrep1.design" and
-// ":/designs/quickrep2.design" (statement/compiled_designs.h).
-LoadedDesign readDesign(const QString &text, const QString &sourceName);
-LoadedDesign readDesignResource(const QString &resourcePath);
+// `text` is UTF-8.
+LoadedDesign readDesign(std::string_view text, std::string_view sourceName);
+LoadedDesign readDesignResource(std::string_view resourcePath);
+Report loadDesignText(std::string_view text, std::string_view sourceName);
 
-Report loadDesignText(const QString &text, const QString &sourceName);
-Report loadDesign(const QString &resourcePath);
+} // namespace detail
 
 } // namespace monit12

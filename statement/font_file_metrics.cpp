@@ -1,5 +1,7 @@
 #include "statement/font_file_metrics.h"
 
+#include "encoding/utf16.h"
+
 namespace monit12 {
 
 FontFileMetrics::Face::Face(std::shared_ptr<const TrueTypeFont> file)
@@ -19,13 +21,13 @@ double FontFileMetrics::Face::designAdvance(char16_t code) const
     return font.horizontalMetric(font.glyphForCodePoint(code)).advanceWidth;
 }
 
-double FontFileMetrics::Face::wholeTextDesignAdvance(const QString &text) const
+double FontFileMetrics::Face::wholeTextDesignAdvance(const std::u16string &text) const
 {
     double designUnits = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t code = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            code = surrogatePairCodePoint(text[i], text[i + 1]);
             ++i;
         }
         if (code < 0x10000)
@@ -43,32 +45,32 @@ FontFileMetrics::FontFileMetrics(const TypefaceFiles &files)
 }
 
 // The same sums, term by term and in the same order, as the font book's.
-double FontFileMetrics::advanceWidthMm(const QString &text, const FontStyle &style) const
+double FontFileMetrics::advanceWidthMm(const std::u16string &text, const FontStyle &style) const
 {
     const Face &f = face(style);
     double designUnits = 0;
-    for (const QChar c : text) {
-        if (c.isSurrogate()) {
+    for (const char16_t c : text) {
+        if (isSurrogate(c)) {
             designUnits = f.wholeTextDesignAdvance(text);
             break;
         }
-        designUnits += f.designAdvance(c.unicode());
+        designUnits += f.designAdvance(c);
     }
     return designUnits / f.font.head().unitsPerEm * style.sizePt * kMmPerPt;
 }
 
 std::vector<double> FontFileMetrics::characterAdvancesMm(
-    const QString &text, const FontStyle &style) const
+    const std::u16string &text, const FontStyle &style) const
 {
-    for (const QChar c : text)
-        if (c.isSurrogate())
+    for (const char16_t c : text)
+        if (isSurrogate(c))
             return TextMetrics::characterAdvancesMm(text, style);
     const Face &f = face(style);
     const double mmPerDesignUnit = style.sizePt * kMmPerPt / f.font.head().unitsPerEm;
     std::vector<double> advances;
-    advances.reserve(std::size_t(text.size()));
-    for (const QChar c : text)
-        advances.push_back(f.designAdvance(c.unicode()) * mmPerDesignUnit);
+    advances.reserve(text.size());
+    for (const char16_t c : text)
+        advances.push_back(f.designAdvance(c) * mmPerDesignUnit);
     return advances;
 }
 

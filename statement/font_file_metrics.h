@@ -15,9 +15,9 @@ public:
     // The files as the caller read them (fonts/font_file_reading.h in the program).
     explicit FontFileMetrics(const TypefaceFiles &files);
 
-    double advanceWidthMm(const QString &text, const FontStyle &font) const override;
+    double advanceWidthMm(const std::u16string &text, const FontStyle &font) const override;
     std::vector<double> characterAdvancesMm(
-        const QString &text, const FontStyle &font) const override;
+        const std::u16string &text, const FontStyle &font) const override;
 
 private:
     struct Face
@@ -26,7 +26,7 @@ private:
         // One code unit's advance in design units, drawn as Qt draws it: a tab as a space.
         double designAdvance(char16_t code) const;
         // A text with surrogates, one glyph per character, as Qt measures it whole.
-        double wholeTextDesignAdvance(const QString &text) const;
+        double wholeTextDesignAdvance(const std::u16string &text) const;
 
         std::shared_ptr<const TrueTypeFont> file;
         const TrueTypeFont &font;

@@ -6,66 +6,82 @@ namespace monit12 {
 
 namespace {
 
+using Lines = std::vector<std::u16string>;
+
 // Words end after a space or a hyphen and keep it.
-QStringList splitWords(const QString &part)
+Lines splitWords(const std::u16string &part)
 {
-    QStringList words;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < part.size(); ++i) {
+    Lines words;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
         if (part[i] == u' ' || part[i] == u'-') {
-            words << part.mid(start, i + 1 - start);
+            words.push_back(part.substr(start, i + 1 - start));
             start = i + 1;
         }
     }
     if (start < part.size())
-        words << part.mid(start);
+        words.push_back(part.substr(start));
     return words;
 }
 
 // The longest leading piece of a word that fits the box on its own.
-QString leadingFit(
-    const QString &word, double widthMm, const FontStyle &font, const TextMetrics &metrics)
+std::u16string leadingFit(
+    const std::u16string &word, double widthMm, const FontStyle &font, const TextMetrics &metrics)
 {
-    qsizetype n = word.size();
-    while (n > 0 && measuredWidthMm(word.left(n), font, metrics) > widthMm)
+    std::size_t n = word.size();
+    while (n > 0 && measuredWidthMm(word.substr(0, n), font, metrics) > widthMm)
         --n;
-    return word.left(n);
+    return word.substr(0, n);
 }
 
 void wrapPart(
-    const QString &part, const TextLabel &label, const TextMetrics &metrics, QStringList &lines)
+    const std::u16string &part, const TextLabel &label, const TextMetrics &metrics, Lines &lines)
 {
     const double width = label.box.width;
-    QString line;
-    for (const QString &word : splitWords(part)) {
-        if (!line.isEmpty() && measuredWidthMm(line + word, label.font, metrics) > width) {
-            lines << line;
+    std::u16string line;
+    for (const std::u16string &word : splitWords(part)) {
+        if (!line.empty() && measuredWidthMm(line + word, label.font, metrics) > width) {
+            lines.push_back(line);
             line.clear();
         }
-        if (line.isEmpty() && measuredWidthMm(word, label.font, metrics) > width) {
-            lines << leadingFit(word, width, label.font, metrics);
+        if (line.empty() && measuredWidthMm(word, label.font, metrics) > width) {
+            lines.push_back(leadingFit(word, width, label.font, metrics));
             continue;
         }
         line += word;
     }
     // An empty part is an empty line; a part ending in a cut word has no line left over.
-    if (!line.isEmpty() || part.isEmpty())
-        lines << line;
+    if (!line.empty() || part.empty())
+        lines.push_back(line);
+}
+
+// Split at every carriage return; n returns give n + 1 parts, empty ones kept.
+Lines splitParts(const std::u16string &text)
+{
+    Lines parts;
+    std::size_t start = 0;
+    for (std::size_t cr = text.find(u'\r'); cr != std::u16string::npos;
+         cr = text.find(u'\r', start)) {
+        parts.push_back(text.substr(start, cr - start));
+        start = cr + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
 }
 
 } // namespace
 
 namespace detail {
 
-QStringList breakCaption(const TextLabel &label, const TextMetrics &metrics)
+std::vector<std::u16string> breakCaption(const TextLabel &label, const TextMetrics &metrics)
 {
-    QString text = label.caption;
-    text.remove(u'\n');
-    const QStringList parts = text.split(u'\r');
+    std::u16string text = label.caption;
+    std::erase(text, u'\n');
+    Lines parts = splitParts(text);
     if (label.autoSize || !label.wordWrap)
         return parts;
-    QStringList lines;
-    for (const QString &part : parts)
+    Lines lines;
+    for (const std::u16string &part : parts)
         wrapPart(part, label, metrics, lines);
     return lines;
 }
@@ -73,7 +89,7 @@ QStringList breakCaption(const TextLabel &label, const TextMetrics &metrics)
 void sizeToText(TextLabel &label, const TextMetrics &metrics)
 {
     double width = 0;
-    for (const QString &line : breakCaption(label, metrics))
+    for (const std::u16string &line : breakCaption(label, metrics))
         width = std::max(width, measuredWidthMm(line, label.font, metrics));
     const double change = width - label.box.width;
     if (label.alignment == Alignment::Right)
@@ -101,7 +117,7 @@ void layoutLabel(TextLabel &label, double bandWidthMm, const TextMetrics &metric
 } // namespace detail
 
 void setCaption(
-    TextLabel &label, const QString &caption, double bandWidthMm, const TextMetrics &metrics)
+    TextLabel &label, const std::u16string &caption, double bandWidthMm, const TextMetrics &metrics)
 {
     label.caption = caption;
     detail::layoutLabel(label, bandWidthMm, metrics);

@@ -5,7 +5,8 @@
 #include "statement/report_model.h"
 #include "statement/text_metrics.h"
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace monit12 {
 
@@ -14,7 +15,7 @@ namespace detail {
 
 // The caption's lines: line feeds dropped, a line ended at every carriage return, and in a
 // fixed box with word wrap the words filled into lines no wider than the box.
-QStringList breakCaption(const TextLabel &label, const TextMetrics &metrics);
+std::vector<std::u16string> breakCaption(const TextLabel &label, const TextMetrics &metrics);
 
 // Width of the widest line, height at least one line, the anchor of the alignment kept.
 void sizeToText(TextLabel &label, const TextMetrics &metrics);
@@ -28,8 +29,8 @@ void layoutLabel(TextLabel &label, double bandWidthMm, const TextMetrics &metric
 } // namespace detail
 
 // Replaces the caption and lays the label out again.
-void setCaption(
-    TextLabel &label, const QString &caption, double bandWidthMm, const TextMetrics &metrics);
+void setCaption(TextLabel &label, const std::u16string &caption, double bandWidthMm,
+    const TextMetrics &metrics);
 
 void layoutReport(Report &report, const TextMetrics &metrics);
 

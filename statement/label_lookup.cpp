@@ -2,7 +2,7 @@
 
 namespace monit12 {
 
-LabelInBand findLabel(std::span<Report *const> reports, const QString &name)
+LabelInBand findLabel(std::span<Report *const> reports, std::string_view name)
 {
     for (Report *report : reports)
         for (Band &band : report->bands)

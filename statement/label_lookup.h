@@ -3,9 +3,8 @@
 
 #include "statement/report_model.h"
 
-#include <QString>
-
 #include <span>
+#include <string_view>
 
 namespace monit12 {
 
@@ -18,6 +17,6 @@ struct LabelInBand
 };
 
 // The first label of that name in report order; empty when there is none.
-LabelInBand findLabel(std::span<Report *const> reports, const QString &name);
+LabelInBand findLabel(std::span<Report *const> reports, std::string_view name);
 
 } // namespace monit12

@@ -5,22 +5,20 @@
 #include "statement/text_metrics.h"
 
 #include <map>
-#include <mutex>
 #include <utility>
 
 namespace monit12 {
 
-Report laidOutDesign(const QString &resourcePath, const TextMetrics &metrics)
+Report laidOutDesign(std::string_view resourcePath, const TextMetrics &metrics)
 {
-    static std::mutex mutex;
-    static std::map<std::pair<QString, std::uint64_t>, Report> laidOut;
-    const std::lock_guard lock(mutex);
-    const auto key = std::pair { resourcePath, metrics.identity() };
+    // Each thread keeps its own, so that no lock is needed: a thread lays a design out once.
+    thread_local std::map<std::pair<std::string, std::uint64_t>, Report> laidOut;
+    auto key = std::pair { std::string(resourcePath), metrics.identity() };
     auto it = laidOut.find(key);
     if (it == laidOut.end()) {
         Report report = loadDesign(resourcePath);
         layoutReport(report, metrics);
-        it = laidOut.emplace(key, std::move(report)).first;
+        it = laidOut.emplace(std::move(key), std::move(report)).first;
     }
     return it->second;
 }

@@ -1,5 +1,7 @@
 #include "statement/report_model.h"
 
+#include <utility>
+
 namespace monit12 {
 
 const Band *Report::bandOfKind(BandKind kind) const

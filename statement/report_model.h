@@ -8,10 +8,8 @@
 #include "document/table_place.h"
 #include "document/text_role.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <functional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -34,8 +32,8 @@ enum class Alignment { Left, Centre, Right };
 
 struct TextLabel
 {
-    QString name;
-    QString caption;
+    std::string name;
+    std::u16string caption;
     MmRect box;
     Alignment alignment = Alignment::Left;
     bool autoSize = true;
@@ -49,12 +47,12 @@ struct TextLabel
     TablePlace table {}; // as the design's rows say
     // The caption broken into lines by the layout; kept current by the layout whenever
     // the caption changes, so that drawing never measures text.
-    QStringList lines;
+    std::vector<std::u16string> lines;
 };
 
 struct Shape
 {
-    QString name;
+    std::string name;
     MmRect box;
     Rgb fill = kWhite;
 };
@@ -83,7 +81,7 @@ struct Frame
 
 struct Band
 {
-    QString name;
+    std::string name;
     BandKind kind = BandKind::Title;
     double height = 0; // mm, as stored (not rounded)
     double width = 189.9;
@@ -108,7 +106,7 @@ struct PageSetup
 
 struct Report
 {
-    QString name;
+    std::string name;
     PageSetup page;
     FontStyle font { 10, false };
     bool firstPageHeader = true;

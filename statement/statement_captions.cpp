@@ -3,14 +3,15 @@
 #include "data/extended.h"
 #include "data/figures.h"
 #include "data/number_format.h"
+#include "encoding/utf16.h"
 
 namespace monit12 {
 
 namespace {
 
-QString text(const std::string &utf8)
+std::u16string text(const std::string &utf8)
 {
-    return QString::fromStdString(utf8);
+    return utf16FromUtf8(utf8);
 }
 
 } // namespace
@@ -29,11 +30,11 @@ StatementCaptions captionsFor(const DataFileReading &reading, const Separators &
     if (captions.yearAndPeriodWritten()) {
         captions.year = text(data.Anno);
         captions.objectiveCaption
-            = QStringLiteral("OBIETTIVO PROGRAMMATICO ANNUALE SALDO FINANZIARIO ") + captions.year;
+            = u"OBIETTIVO PROGRAMMATICO ANNUALE SALDO FINANZIARIO " + captions.year;
         // A period without a start prints no line at all, whatever its end holds.
         if (!data.DataDal.empty())
-            captions.period = QStringLiteral("Periodo selezionato: dal ") + text(data.DataDal)
-                + QStringLiteral(" al ") + text(data.DataAl);
+            captions.period
+                = u"Periodo selezionato: dal " + text(data.DataDal) + u" al " + text(data.DataAl);
     }
 
     if (!captions.figuresWritten())
@@ -54,7 +55,7 @@ StatementCaptions captionsFor(const DataFileReading &reading, const Separators &
     // The verdict judges the same difference that is printed.
     const Extended dif = s10Dif(data);
     captions.difference = amount(dif);
-    captions.verdict = QString::fromLatin1(verdictCaption(dif));
+    captions.verdict = utf16FromLatin1(verdictCaption(dif));
     return captions;
 }
 
@@ -62,33 +63,32 @@ void writeCaptions(const StatementCaptions &captions, CaptionWriter &writer)
 {
     if (!captions.municipalityWritten())
         return;
-    writer.setCaption(QStringLiteral("QRComunedi"), captions.municipality);
-    writer.setCaption(QStringLiteral("QRLabel83"), captions.municipality);
+    writer.setCaption("QRComunedi", captions.municipality);
+    writer.setCaption("QRLabel83", captions.municipality);
 
     if (!captions.yearAndPeriodWritten())
         return;
-    writer.setCaption(QStringLiteral("QRLabel10"), captions.year);
-    writer.setCaption(QStringLiteral("QRLabel25"), captions.year);
-    writer.setCaption(QStringLiteral("QRLabel185"), captions.objectiveCaption);
-    writer.setCaption(QStringLiteral("QRDalAl"), captions.period);
+    writer.setCaption("QRLabel10", captions.year);
+    writer.setCaption("QRLabel25", captions.year);
+    writer.setCaption("QRLabel185", captions.objectiveCaption);
+    writer.setCaption("QRDalAl", captions.period);
 
     if (!captions.figuresWritten())
         return;
     for (int k = 1; k <= kPrintedLines; ++k)
-        writer.setCaption(QStringLiteral("E%1").arg(k), captions.revenueLines[std::size_t(k - 1)]);
-    writer.setCaption(QStringLiteral("TotEntrCorrNette"), captions.netCurrentRevenues);
-    writer.setCaption(QStringLiteral("TotEntrateContoCapi"), captions.netCapitalRevenues);
-    writer.setCaption(QStringLiteral("EntrateFinaliNette"), captions.netFinalRevenues);
+        writer.setCaption("E" + std::to_string(k), captions.revenueLines[std::size_t(k - 1)]);
+    writer.setCaption("TotEntrCorrNette", captions.netCurrentRevenues);
+    writer.setCaption("TotEntrateContoCapi", captions.netCapitalRevenues);
+    writer.setCaption("EntrateFinaliNette", captions.netFinalRevenues);
     for (int k = 1; k <= kPrintedLines; ++k)
-        writer.setCaption(
-            QStringLiteral("s%1").arg(k), captions.expenditureLines[std::size_t(k - 1)]);
-    writer.setCaption(QStringLiteral("S1Spesecorr"), captions.netCurrentExpenditure);
-    writer.setCaption(QStringLiteral("S2TotSpeseConCap"), captions.netCapitalExpenditure);
-    writer.setCaption(QStringLiteral("S3Spesefin"), captions.netFinalExpenditure);
-    writer.setCaption(QStringLiteral("S5SaldoFin"), captions.financialBalance);
-    writer.setCaption(QStringLiteral("S9Obiettivo"), captions.objective);
-    writer.setCaption(QStringLiteral("S10Dif"), captions.difference);
-    writer.setCaption(QStringLiteral("QRPATTO"), captions.verdict);
+        writer.setCaption("s" + std::to_string(k), captions.expenditureLines[std::size_t(k - 1)]);
+    writer.setCaption("S1Spesecorr", captions.netCurrentExpenditure);
+    writer.setCaption("S2TotSpeseConCap", captions.netCapitalExpenditure);
+    writer.setCaption("S3Spesefin", captions.netFinalExpenditure);
+    writer.setCaption("S5SaldoFin", captions.financialBalance);
+    writer.setCaption("S9Obiettivo", captions.objective);
+    writer.setCaption("S10Dif", captions.difference);
+    writer.setCaption("QRPATTO", captions.verdict);
 }
 
 } // namespace monit12

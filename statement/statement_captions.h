@@ -6,9 +6,8 @@
 #include "data/separators.h"
 #include "statement/caption_writer.h"
 
-#include <QString>
-
 #include <array>
+#include <string>
 
 namespace monit12 {
 
@@ -18,25 +17,25 @@ inline constexpr int kPrintedLines = 17; // E1..E17 and S1..S17 have rows on the
 // empty, and their labels keep their template captions.
 struct StatementCaptions
 {
-    QString municipality; // QRComunedi, QRLabel83
-    QString year; // QRLabel10, QRLabel25: as read, blanks kept
-    QString objectiveCaption; // QRLabel185
-    QString period; // QRDalAl: empty when the period has no start
-    std::array<QString, kPrintedLines> revenueLines; // E1..E17
-    QString netCurrentRevenues; // TotEntrCorrNette
-    QString netCapitalRevenues; // TotEntrateContoCapi
-    QString netFinalRevenues; // EntrateFinaliNette, EF N
-    std::array<QString, kPrintedLines> expenditureLines; // s1..s17
-    QString netCurrentExpenditure; // S1Spesecorr
-    QString netCapitalExpenditure; // S2TotSpeseConCap
-    QString netFinalExpenditure; // S3Spesefin, SF N
-    QString financialBalance; // S5SaldoFin, SFIN
-    QString objective; // S9Obiettivo, OB
-    QString difference; // S10Dif, DIF
-    QString verdict; // QRPATTO
+    std::u16string municipality; // QRComunedi, QRLabel83
+    std::u16string year; // QRLabel10, QRLabel25: as read, blanks kept
+    std::u16string objectiveCaption; // QRLabel185
+    std::u16string period; // QRDalAl: empty when the period has no start
+    std::array<std::u16string, kPrintedLines> revenueLines; // E1..E17
+    std::u16string netCurrentRevenues; // TotEntrCorrNette
+    std::u16string netCapitalRevenues; // TotEntrateContoCapi
+    std::u16string netFinalRevenues; // EntrateFinaliNette, EF N
+    std::array<std::u16string, kPrintedLines> expenditureLines; // s1..s17
+    std::u16string netCurrentExpenditure; // S1Spesecorr
+    std::u16string netCapitalExpenditure; // S2TotSpeseConCap
+    std::u16string netFinalExpenditure; // S3Spesefin, SF N
+    std::u16string financialBalance; // S5SaldoFin, SFIN
+    std::u16string objective; // S9Obiettivo, OB
+    std::u16string difference; // S10Dif, DIF
+    std::u16string verdict; // QRPATTO
 
     ReadingStage stage = ReadingStage::Nothing; // how far the reading got
-    QString error; // the reading's error text, without full stop; empty when complete
+    std::u16string error; // the reading's error text, without full stop; empty when complete
     DataPlace errorPlace; // where that error stands in the data file
 
     bool municipalityWritten() const { return stage >= ReadingStage::NameTaken; }

@@ -1,5 +1,6 @@
 #include "statement/statement_document.h"
 
+#include "encoding/utf8.h"
 #include "statement/composite_report.h"
 #include "statement/document_builder.h"
 #include "statement/tf_stampa.h"
@@ -21,7 +22,7 @@ LaidOutDocument layOutStatement(
     LaidOutDocument document
         = layOutComposite(form.QRCompositeReport1, metrics, std::move(sheetCompleted));
     document.complete = form.complete();
-    document.error = form.readingError().toStdString();
+    document.error = utf8FromUtf16(form.readingError());
     return document;
 }
 

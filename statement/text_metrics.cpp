@@ -1,5 +1,7 @@
 #include "statement/text_metrics.h"
 
+#include "encoding/utf16.h"
+
 #include <atomic>
 
 namespace monit12 {
@@ -25,23 +27,24 @@ TextMetrics::TextMetrics(const TextMetrics &)
 }
 
 std::vector<double> TextMetrics::characterAdvancesMm(
-    const QString &text, const FontStyle &font) const
+    const std::u16string &text, const FontStyle &font) const
 {
     std::vector<double> advances;
-    advances.reserve(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            advances.push_back(advanceWidthMm(text.mid(i, 2), font));
+    advances.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            advances.push_back(advanceWidthMm(text.substr(i, 2), font));
             advances.push_back(0);
             ++i;
         } else {
-            advances.push_back(advanceWidthMm(QString(text[i]), font));
+            advances.push_back(advanceWidthMm(std::u16string(1, text[i]), font));
         }
     }
     return advances;
 }
 
-double measuredWidthMm(const QString &text, const FontStyle &font, const TextMetrics &metrics)
+double measuredWidthMm(
+    const std::u16string &text, const FontStyle &font, const TextMetrics &metrics)
 {
     return metrics.advanceWidthMm(text, font) + kWidthAllowanceMm;
 }

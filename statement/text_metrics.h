@@ -4,9 +4,8 @@
 #include "document/sheet_units.h"
 #include "statement/report_model.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace monit12 {
@@ -26,21 +25,22 @@ public:
     TextMetrics &operator=(const TextMetrics &) { return *this; }
     virtual ~TextMetrics() = default;
     // Tells these metrics apart from any other, even one later made at the same address: the
-    // key of what is measured once per process and metrics.
+    // key of what is measured once per thread and metrics.
     std::uint64_t identity() const { return m_identity; }
     // The sum of the characters' advance widths at the exact point size; no kerning.
-    virtual double advanceWidthMm(const QString &text, const FontStyle &font) const = 0;
+    virtual double advanceWidthMm(const std::u16string &text, const FontStyle &font) const = 0;
     // Each UTF-16 code unit's advance; a surrogate pair's second unit gets 0 (the pair is one
     // character). Measured one character at a time, unless a metrics knows better.
     virtual std::vector<double> characterAdvancesMm(
-        const QString &text, const FontStyle &font) const;
+        const std::u16string &text, const FontStyle &font) const;
 
 private:
     std::uint64_t m_identity;
 };
 
 // Advance widths plus the allowance: the width a line needs in a box.
-double measuredWidthMm(const QString &text, const FontStyle &font, const TextMetrics &metrics);
+double measuredWidthMm(
+    const std::u16string &text, const FontStyle &font, const TextMetrics &metrics);
 double lineHeightMm(const FontStyle &font);
 double ascentMm(const FontStyle &font);
 

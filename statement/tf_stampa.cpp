@@ -2,8 +2,6 @@
 
 #include "data/data_error.h"
 #include "data/data_file_reading.h"
-#include "data/posix_data_file.h"
-#include "encoding/file_name_bytes.h"
 #include "statement/label_layout.h"
 #include "statement/label_lookup.h"
 #include "statement/laid_out_designs.h"
@@ -12,12 +10,12 @@
 
 namespace monit12 {
 
-TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile,
+TFStampa::TFStampa(const TextMetrics &metrics, DataFileOpener openDataFile,
     const Separators &separators, Reporting reporting)
-    : QuickRep1(laidOutDesign(QStringLiteral(":/designs/quickrep1.design"), metrics))
-    , QuickRep2(laidOutDesign(QStringLiteral(":/designs/quickrep2.design"), metrics))
+    : QuickRep1(laidOutDesign(":/designs/quickrep1.design", metrics))
+    , QuickRep2(laidOutDesign(":/designs/quickrep2.design", metrics))
     , m_metrics(metrics)
-    , m_nomeFile(nomeFile)
+    , m_openDataFile(std::move(openDataFile))
     , m_separators(separators)
     , m_reporting(std::move(reporting))
 {
@@ -31,8 +29,7 @@ TFStampa::TFStampa(const TextMetrics &metrics, const QString &nomeFile,
 
 void TFStampa::FormCreate()
 {
-    const std::string nomeFile = fileNameBytes(m_nomeFile.toStdU16String());
-    if (!dataFileExists(nomeFile)) {
+    if (!m_openDataFile) {
         // A reading that got nowhere: every label keeps its template caption.
         DataFileReading missing;
         missing.error = inOutErrorText(2);
@@ -41,7 +38,8 @@ void TFStampa::FormCreate()
             m_reporting.missingFile();
         return;
     }
-    const DataFileReading reading = readDataFile(nomeFile, decimalSeparatorByte(m_separators));
+    const DataFileReading reading
+        = readDataFile(m_openDataFile, decimalSeparatorByte(m_separators));
     m_data = reading.data;
     m_captions = captionsFor(reading, m_separators);
     writeCaptions(m_captions, *this);
@@ -62,7 +60,7 @@ void TFStampa::TitleBand2BeforePrint(Band &, bool &)
 
 namespace {
 
-LabelInBand lookUp(Report &one, Report &two, const QString &name)
+LabelInBand lookUp(Report &one, Report &two, std::string_view name)
 {
     const std::array<Report *, 2> reports { &one, &two };
     return findLabel(reports, name);
@@ -70,11 +68,11 @@ LabelInBand lookUp(Report &one, Report &two, const QString &name)
 
 } // namespace
 
-void TFStampa::setCaption(const QString &labelName, const QString &text)
+void TFStampa::setCaption(const std::string &labelName, const std::u16string &text)
 {
     const LabelInBand found = lookUp(QuickRep1, QuickRep2, labelName);
     if (!found)
-        throw std::logic_error("no label named " + labelName.toStdString());
+        throw std::logic_error("no label named " + labelName);
     monit12::setCaption(*found.label, text, found.band->width, m_metrics);
 }
 

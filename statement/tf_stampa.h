@@ -2,6 +2,7 @@
 // the data file and fills every value label; it is never shown, it holds the reports.
 #pragma once
 
+#include "data/byte_source.h"
 #include "data/monitoring_data.h"
 #include "data/separators.h"
 #include "statement/caption_writer.h"
@@ -9,9 +10,8 @@
 #include "statement/report_model.h"
 #include "statement/statement_captions.h"
 
-#include <QString>
-
 #include <functional>
+#include <string>
 
 namespace monit12 {
 
@@ -25,11 +25,12 @@ public:
         // The data file is missing: nothing is filled.
         std::function<void()> missingFile;
         // Reading stopped with this error text; the labels written so far stay written.
-        std::function<void(const QString &errorText)> readingError;
+        std::function<void(const std::u16string &errorText)> readingError;
     };
 
-    // Loads the page designs, lays them out and runs FormCreate on `nomeFile`.
-    TFStampa(const TextMetrics &metrics, const QString &nomeFile, const Separators &separators,
+    // Loads the page designs, lays them out and runs FormCreate on the data file the caller
+    // opens; an empty opener is a data file the caller found missing.
+    TFStampa(const TextMetrics &metrics, DataFileOpener openDataFile, const Separators &separators,
         Reporting reporting);
     TFStampa(const TFStampa &) = delete;
     TFStampa &operator=(const TFStampa &) = delete;
@@ -38,7 +39,7 @@ public:
     Report QuickRep2;
     CompositeReport QRCompositeReport1;
 
-    void setCaption(const QString &labelName, const QString &text) override;
+    void setCaption(const std::string &labelName, const std::u16string &text) override;
 
     const MonitoringData &data() const { return m_data; }
     // The texts written into the value labels, and how far the reading got.
@@ -46,7 +47,7 @@ public:
     // True when the data file was read through to its end without error.
     bool complete() const { return m_captions.complete(); }
     // The error that stopped the reading, without full stop; empty when complete.
-    QString readingError() const { return m_captions.error; }
+    std::u16string readingError() const { return m_captions.error; }
 
 private:
     void FormCreate();
@@ -54,7 +55,7 @@ private:
     void TitleBand2BeforePrint(Band &band, bool &printBand);
 
     const TextMetrics &m_metrics;
-    QString m_nomeFile;
+    DataFileOpener m_openDataFile;
     Separators m_separators;
     Reporting m_reporting;
     MonitoringData m_data;

@@ -3,6 +3,7 @@
 #include "app/batch/summary_amounts.h"
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
+#include "data/posix_data_file.h"
 #include "export/export_error.h"
 #include "export/output_formats.h"
 #include "statement/statement_document.h"
@@ -26,9 +27,9 @@ BatchOutcome figuresOf(const TFStampa &form)
     const StatementCaptions &captions = form.captions();
     BatchOutcome outcome;
     outcome.status = OutcomeStatus::Written;
-    outcome.municipality = captions.municipality;
-    outcome.year = captions.year;
-    outcome.verdict = captions.verdict;
+    outcome.municipality = QString::fromStdU16String(captions.municipality);
+    outcome.year = QString::fromStdU16String(captions.year);
+    outcome.verdict = QString::fromStdU16String(captions.verdict);
     outcome.amounts = summaryAmounts(form.data());
     return outcome;
 }
@@ -36,7 +37,7 @@ BatchOutcome figuresOf(const TFStampa &form)
 // A reading that stopped: the error box's text and where in the file the reading stopped.
 BatchOutcome failedReading(const StatementCaptions &captions)
 {
-    BatchOutcome outcome = failedOutcome(errorBoxText(captions.error));
+    BatchOutcome outcome = failedOutcome(errorBoxText(QString::fromStdU16String(captions.error)));
     outcome.errorLine = captions.errorPlace.line;
     outcome.errorFirst = int(captions.errorPlace.first);
     outcome.errorLast = int(captions.errorPlace.last);
@@ -70,7 +71,7 @@ BatchOutcome renderBatchStatement(
     try {
         const QString fileName = QFileInfo(job.inputPath).fileName();
         // A reading that stops is looked at once the form is made, where its place is known.
-        TFStampa form(fonts, job.inputPath, separators,
+        TFStampa form(fonts, existingDataFileOpener(localPath(job.inputPath)), separators,
             { [&] { throw RunError(missingFileMessage(fileName)); }, {} });
         if (!form.complete()) {
             removeBatchOutput(job.outputPath, job.format);

@@ -37,9 +37,11 @@ int runExport(const CommandLine &line, const Separators &separators)
 {
     dropQtWarnings();
     const FontFileMetrics metrics(readTypefaceFiles());
-    TFStampa form(metrics, line.dataFile, separators,
+    TFStampa form(metrics, existingDataFileOpener(localPath(line.dataFile)), separators,
         { [&] { throw RunError(missingFileMessage(line.dataFile)); },
-            [](const QString &text) { throw RunError(errorBoxText(text)); } });
+            [](const std::u16string &text) {
+                throw RunError(errorBoxText(QString::fromStdU16String(text)));
+            } });
     const LaidOutDocument document = layOutStatement(form, metrics);
     writeOutput(outputKindOf(line), document, form.captions(), { line.output, line.dpi });
     return 0;

@@ -23,7 +23,10 @@ namespace {
 class JsonLabels : public CaptionWriter
 {
 public:
-    void setCaption(const QString &name, const QString &text) override { labels[name] = text; }
+    void setCaption(const std::string &name, const std::u16string &text) override
+    {
+        labels[QString::fromStdString(name)] = QString::fromStdU16String(text);
+    }
     std::map<QString, QString> labels;
 };
 

@@ -5,7 +5,9 @@
 #include "app/dialogs/message_boxes.h"
 #include "app/preview/pdf_export.h"
 #include "app/preview/preview_operation.h"
+#include "data/posix_data_file.h"
 #include "data/regional_settings.h"
+#include "export/export_error.h"
 #include "export/statement_export.h"
 #include "statement/tf_stampa.h"
 
@@ -28,14 +30,18 @@ void StatementRuns::run(TFMenu &launcher)
     const Separators separators = regionalSeparators();
     launcher.NomeFile = launcher.dataFile();
     const QString nomeFile = launcher.NomeFile;
-    m_forms.push_back(std::make_unique<TFStampa>(m_fonts, nomeFile, separators,
+    m_forms.push_back(std::make_unique<TFStampa>(m_fonts,
+        existingDataFileOpener(localPath(nomeFile)), separators,
         TFStampa::Reporting {
             [nomeFile] { showPlainMessage(nullptr, missingFileMessage(nomeFile)); },
-            [](const QString &text) { showErrorBox(nullptr, text); } }));
+            [](const std::u16string &text) {
+                showErrorBox(nullptr, QString::fromStdU16String(text));
+            } }));
     FStampa = m_forms.back().get();
     previewComposite(FStampa->QRCompositeReport1, m_fonts, FStampa->complete(),
-        FStampa->readingError().toStdString(),
-        proposedPdfPath(nomeFile, FStampa->captions().municipality, FStampa->captions().year),
+        QString::fromStdU16String(FStampa->readingError()).toStdString(),
+        proposedPdfPath(nomeFile, QString::fromStdU16String(FStampa->captions().municipality),
+            QString::fromStdU16String(FStampa->captions().year)),
         statementPdfTitle(FStampa->captions()));
 }
 

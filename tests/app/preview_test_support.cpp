@@ -1,4 +1,5 @@
 #include "preview_test_support.h"
+#include "data/posix_data_file.h"
 
 #include "app/preview/preview_window.h"
 #include "data/regional_settings.h"
@@ -84,9 +85,11 @@ FilledStatement::FilledStatement(const QByteArray &municipality)
         ADD_FAILURE() << "cannot write " << path.toStdString();
     file.close();
     TFStampa::Reporting reporting { [] { ADD_FAILURE() << "data file missing"; },
-        [](const QString &text) { ADD_FAILURE() << "reading error: " << text.toStdString(); } };
-    m_form = std::make_unique<TFStampa>(
-        previewFonts(), path, separatorsForLocaleName("it_IT.UTF-8"), std::move(reporting));
+        [](const std::u16string &text) {
+            ADD_FAILURE() << "reading error: " << QString::fromStdU16String(text).toStdString();
+        } };
+    m_form = std::make_unique<TFStampa>(previewFonts(), existingDataFileOpener(path.toStdString()),
+        separatorsForLocaleName("it_IT.UTF-8"), std::move(reporting));
 }
 
 LaidOutDocument layOutSheets(CompositeReport &composite)

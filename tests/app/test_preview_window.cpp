@@ -302,7 +302,7 @@ TEST(PreviewWindow, AfterALoadPrintPrintsTheLoadedSheets)
     {
         OpenPreview elsewhere;
         elsewhere.statement.form().setCaption(
-            QStringLiteral("QRComunedi"), QStringLiteral("COMUNE DI ALTROVE"));
+            "QRComunedi", QStringLiteral("COMUNE DI ALTROVE").toStdU16String());
         elsewhere.window.setComplete(layOutSheets(elsewhere.statement.composite()));
         ASSERT_EQ(saveThroughCommand(elsewhere.window, saved), QStringList());
     }

@@ -56,8 +56,8 @@ const FontBook &testFonts()
 TextLabel makeLabel(const QString &caption, MmRect box, Alignment alignment, bool autoSize)
 {
     TextLabel label;
-    label.name = caption;
-    label.caption = caption;
+    label.name = caption.toStdString();
+    label.caption = caption.toStdU16String();
     label.box = box;
     label.alignment = alignment;
     label.autoSize = autoSize;
@@ -71,7 +71,7 @@ Element labelElement(TextLabel label)
 
 Element shapeElement(MmRect box, Rgb fill)
 {
-    return Element { 0, Shape { QStringLiteral("shape"), box, fill } };
+    return Element { 0, Shape { "shape", box, fill } };
 }
 
 } // namespace monit12

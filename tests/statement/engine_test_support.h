@@ -23,7 +23,7 @@ const FontBook &testFonts();
 class OneMmPerCharacter : public TextMetrics
 {
 public:
-    double advanceWidthMm(const QString &text, const FontStyle &) const override
+    double advanceWidthMm(const std::u16string &text, const FontStyle &) const override
     {
         return double(text.size());
     }

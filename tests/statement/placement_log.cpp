@@ -6,7 +6,7 @@ namespace monit12 {
 
 void PlacementLog::drawBand(const Band &band, double xMm, double yMm)
 {
-    m_placements.push_back({ m_sheetsBegun, band.name, xMm, yMm });
+    m_placements.push_back({ m_sheetsBegun, QString::fromStdString(band.name), xMm, yMm });
 }
 
 } // namespace monit12

@@ -27,17 +27,17 @@ void PrintTo(const FontStyle &f, std::ostream *os)
 
 namespace {
 
+using namespace monit12::detail;
+
 const LoadedDesign &pageOne()
 {
-    static const LoadedDesign design
-        = readDesignResource(QStringLiteral(":/designs/quickrep1.design"));
+    static const LoadedDesign design = readDesignResource(":/designs/quickrep1.design");
     return design;
 }
 
 const LoadedDesign &pageTwo()
 {
-    static const LoadedDesign design
-        = readDesignResource(QStringLiteral(":/designs/quickrep2.design"));
+    static const LoadedDesign design = readDesignResource(":/designs/quickrep2.design");
     return design;
 }
 
@@ -53,7 +53,8 @@ std::optional<Found> find(const QString &name)
     for (const Report *report : { &pageOne().report, &pageTwo().report })
         for (const Band &band : report->bands)
             for (const Element &element : band.elements) {
-                const QString n = element.label() ? element.label()->name : element.shape()->name;
+                const QString n = QString::fromStdString(
+                    element.label() ? element.label()->name : element.shape()->name);
                 if (n == name)
                     return Found { report, &band, &element };
             }
@@ -71,7 +72,7 @@ const TextLabel &label(const QString &name)
 const Band &band(const Report &report, const QString &name)
 {
     for (const Band &b : report.bands)
-        if (b.name == name)
+        if (QString::fromStdString(b.name) == name)
             return b;
     throw std::runtime_error("no band " + name.toStdString());
 }
@@ -82,7 +83,7 @@ std::set<QString> labelNames(const Report &report, bool (*pick)(const TextLabel 
     for (const Band &b : report.bands)
         for (const Element &e : b.elements)
             if (e.label() && pick(*e.label()))
-                names.insert(e.label()->name);
+                names.insert(QString::fromStdString(e.label()->name));
     return names;
 }
 
@@ -92,7 +93,7 @@ std::set<QString> yellowShapes(const Report &report)
     for (const Band &b : report.bands)
         for (const Element &e : b.elements)
             if (e.shape() && e.shape()->fill == kLightYellow)
-                names.insert(e.shape()->name);
+                names.insert(QString::fromStdString(e.shape()->name));
     return names;
 }
 
@@ -115,7 +116,7 @@ TEST(DesignReports, PageSetupFontOptionsAndBands)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const Report &r = row.report;
-        EXPECT_EQ(r.name, QString::fromLatin1(row.name));
+        EXPECT_EQ(r.name, row.name);
         EXPECT_DOUBLE_EQ(r.page.bottomMargin, row.page.bottomMargin);
         EXPECT_DOUBLE_EQ(r.page.pageLength, row.page.pageLength);
         EXPECT_DOUBLE_EQ(r.page.topMargin, row.page.topMargin);
@@ -128,7 +129,7 @@ TEST(DesignReports, PageSetupFontOptionsAndBands)
         EXPECT_TRUE(r.printIfEmpty);
         QStringList bands;
         for (const Band &b : r.bands)
-            bands << b.name;
+            bands << QString::fromStdString(b.name);
         EXPECT_EQ(bands, row.bands);
     }
 }
@@ -176,7 +177,7 @@ TEST(DesignBands, ElementsStandInDrawingOrderOneToN)
 {
     for (const Report *report : { &pageOne().report, &pageTwo().report })
         for (const Band &b : report->bands) {
-            SCOPED_TRACE(b.name.toStdString());
+            SCOPED_TRACE(b.name);
             for (std::size_t i = 0; i < b.elements.size(); ++i)
                 EXPECT_EQ(b.elements[i].order, int(i) + 1);
         }
@@ -220,17 +221,17 @@ TEST(DesignBands, CoveringElementsAreDrawnAfterWhatTheyCover)
 
 TEST(DesignNames, UniqueOverBothPages)
 {
-    QSet<QString> names;
+    std::set<std::string> names;
     int labels = 0, shapes = 0, bands = 0;
     for (const Report *report : { &pageOne().report, &pageTwo().report })
         for (const Band &b : report->bands) {
             ++bands;
-            EXPECT_FALSE(names.contains(b.name)) << b.name.toStdString();
+            EXPECT_FALSE(names.contains(b.name)) << b.name;
             names.insert(b.name);
             for (const Element &e : b.elements) {
-                const QString n = e.label() ? e.label()->name : e.shape()->name;
+                const std::string n = e.label() ? e.label()->name : e.shape()->name;
                 ++(e.label() ? labels : shapes);
-                EXPECT_FALSE(names.contains(n)) << n.toStdString();
+                EXPECT_FALSE(names.contains(n)) << n;
                 names.insert(n);
             }
         }
@@ -310,7 +311,7 @@ TEST(DesignLabels, ValueLabelsCarryTheirTemplateCaptions)
         const std::optional<Found> found = find(row.name);
         ASSERT_TRUE(found && found->element->label());
         EXPECT_EQ(found->report, &row.report);
-        EXPECT_EQ(found->element->label()->caption, row.caption);
+        EXPECT_EQ(qText(found->element->label()->caption), row.caption);
     }
     EXPECT_FALSE(find(QStringLiteral("E18")));
     EXPECT_FALSE(find(QStringLiteral("s18")));
@@ -371,7 +372,8 @@ TEST(DesignLabels, CaptionsKeepOddSpacingAndTypographicCharacters)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(label(QString::fromLatin1(row.name)).caption, QString::fromUtf8(row.captionUtf8));
+        EXPECT_EQ(qText(label(QString::fromLatin1(row.name)).caption),
+            QString::fromUtf8(row.captionUtf8));
     }
 }
 
@@ -443,12 +445,12 @@ TEST(DesignLabels, EveryFixedBoxStatesItsRoomForLines)
         std::size_t fixedBoxes;
     };
     for (const Row &row : { Row { pageOne(), 17 }, Row { pageTwo(), 25 } }) {
-        SCOPED_TRACE(row.design.report.name.toStdString());
+        SCOPED_TRACE(row.design.report.name);
         auto fixed = [](const TextLabel &l) { return !l.autoSize; };
         const std::set<QString> names = labelNames(row.design.report, fixed);
         std::set<QString> stated;
         for (const auto &[name, lines] : row.design.roomForLines)
-            stated.insert(name);
+            stated.insert(QString::fromStdString(name));
         EXPECT_EQ(names.size(), row.fixedBoxes);
         EXPECT_EQ(stated, names);
     }
@@ -468,8 +470,8 @@ TEST(DesignLabels, EveryFixedBoxStatesItsRoomForLines)
         const QString n = QString::fromLatin1(name);
         const auto &map = find(n)->report == &pageOne().report ? pageOne().roomForLines
                                                                : pageTwo().roomForLines;
-        ASSERT_EQ(map.count(n), 1u);
-        EXPECT_EQ(map.at(n), lines);
+        ASSERT_EQ(map.count(name), 1u);
+        EXPECT_EQ(map.at(name), lines);
     }
 }
 
@@ -493,9 +495,9 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
                          "for 2 lines, transparent |\n"
                          "| 2 | label | D | \"d\" | 1 | 2 | 3 | 4 | centre, centre on band, role "
                          "verdict |\n");
-    const LoadedDesign d = readDesign(text, QStringLiteral("small.design"));
+    const LoadedDesign d = readDesign(text.toStdString(), "small.design");
     const Report &r = d.report;
-    EXPECT_EQ(r.name, QStringLiteral("Small"));
+    EXPECT_EQ(r.name, "Small");
     EXPECT_EQ(r.page.bottomMargin, 1);
     EXPECT_EQ(r.page.pageLength, 2);
     EXPECT_EQ(r.page.topMargin, 3);
@@ -509,7 +511,7 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     ASSERT_EQ(r.bands.size(), 2u);
 
     const Band &head = r.bands[0];
-    EXPECT_EQ(head.name, QStringLiteral("Head"));
+    EXPECT_EQ(head.name, "Head");
     EXPECT_EQ(head.kind, BandKind::PageHeader);
     EXPECT_DOUBLE_EQ(head.height, 21.95);
     EXPECT_EQ(head.width, 150.0);
@@ -518,8 +520,8 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     ASSERT_EQ(head.elements.size(), 2u);
     const TextLabel *a = head.elements[0].label();
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->name, QStringLiteral("A"));
-    EXPECT_EQ(a->caption, QString::fromUtf8("  x\u00e8 "));
+    EXPECT_EQ(a->name, "A");
+    EXPECT_EQ(qText(a->caption), QString::fromUtf8("  x\u00e8 "));
     EXPECT_EQ(a->box, (MmRect { 1.5, 2.5, 3.5, 4.5 }));
     EXPECT_EQ(a->font, (FontStyle { 8, false }));
     EXPECT_EQ(a->alignment, Alignment::Left);
@@ -527,10 +529,10 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     EXPECT_FALSE(a->alignToBand);
     EXPECT_FALSE(a->transparent);
     EXPECT_EQ(a->role, TextRole::Text);
-    EXPECT_TRUE(a->lines.isEmpty()); // laid out later, by the layout
+    EXPECT_TRUE(a->lines.empty()); // laid out later, by the layout
     const Shape *b = head.elements[1].shape();
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->name, QStringLiteral("B"));
+    EXPECT_EQ(b->name, "B");
     EXPECT_EQ(b->box, (MmRect { 0.0, 7.9, 190.0, 0.5 }));
     EXPECT_EQ(b->fill, kLightYellow);
     EXPECT_EQ(head.elements[1].order, 2);
@@ -541,7 +543,7 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     EXPECT_FALSE(body.frame.top || body.frame.bottom || body.frame.left || body.frame.right);
     const TextLabel *c = body.elements[0].label();
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->caption, QString());
+    EXPECT_EQ(qText(c->caption), QString());
     EXPECT_EQ(c->font, (FontStyle { 6, true }));
     EXPECT_EQ(c->alignment, Alignment::Right);
     EXPECT_FALSE(c->autoSize);
@@ -551,7 +553,7 @@ TEST(DesignLoader, ReadsEveryFieldOfASmallDesign)
     EXPECT_EQ(dl->alignment, Alignment::Centre);
     EXPECT_TRUE(dl->alignToBand);
     EXPECT_EQ(dl->role, TextRole::Verdict);
-    EXPECT_EQ(d.roomForLines, (std::map<QString, int> { { "C", 2 } }));
+    EXPECT_EQ(d.roomForLines, (std::map<std::string, int> { { "C", 2 } }));
 }
 
 // Rows may come before or after their labels; a label in no row stands outside the table.
@@ -566,10 +568,10 @@ TEST(DesignLoader, TableRowsGiveEachLabelItsRowAndCell)
                                         "| 4 | label | M | \"m\" | 1 | 2 | 3 | 4 | |\n"
                                         "| 5 | label | O | \"o\" | 1 | 2 | 3 | 4 | |\n"
                                         "row  M C|-|-|-  \n");
-    const Report report = loadDesignText(text, "t.design");
+    const Report report = loadDesignText(text.toStdString(), "t.design");
     std::map<QString, TablePlace> places;
     for (const Element &element : report.bands.at(0).elements)
-        places[element.label()->name] = element.label()->table;
+        places[QString::fromStdString(element.label()->name)] = element.label()->table;
     EXPECT_EQ(places,
         (std::map<QString, TablePlace> { { "A", { 0, AmountCell } }, { "C", { 1, CodeCell } },
             { "D", { 0, DescriptionCell } }, { "M", { 1, CodeCell } }, { "O", {} } }));
@@ -699,7 +701,7 @@ TEST(DesignLoader, RejectsMalformedDesignsNamingSourceAndLine)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         try {
-            loadDesignText(row.text, QStringLiteral("t.design"));
+            loadDesignText(row.text.toStdString(), "t.design");
             ADD_FAILURE() << "no error";
         } catch (const DesignError &e) {
             EXPECT_STREQ(e.what(), row.message);
@@ -710,7 +712,7 @@ TEST(DesignLoader, RejectsMalformedDesignsNamingSourceAndLine)
 TEST(DesignLoader, MissingResourceIsAnError)
 {
     try {
-        loadDesign(QStringLiteral(":/designs/quickrep3.design"));
+        loadDesign(":/designs/quickrep3.design");
         ADD_FAILURE() << "no error";
     } catch (const DesignError &e) {
         EXPECT_STREQ(e.what(), ":/designs/quickrep3.design: cannot be opened");

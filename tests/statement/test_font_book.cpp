@@ -39,7 +39,7 @@ class MeasuredWidth : public testing::TestWithParam<WidthCase>
 TEST_P(MeasuredWidth, IsAdvancesAtTheExactSizePlusAllowance)
 {
     const WidthCase &c = GetParam();
-    EXPECT_NEAR(measuredWidthMm(c.text, c.font, testFonts()), c.measuredMm, 0.005);
+    EXPECT_NEAR(measuredWidthMm(c.text.toStdU16String(), c.font, testFonts()), c.measuredMm, 0.005);
 }
 
 // The template stores the 96-dpi screen's widths (17.2 and 30.4 mm); these are exact metrics.
@@ -106,7 +106,7 @@ TEST(FontBook, DrawnTextAdvancesAsMeasured)
         const QFontMetricsF fm(font, &image);
         for (const QString text : { "AVATAR Wa To", "fi ffl office", "Città però è 1° l’anno" }) {
             const double drawnMm = fm.horizontalAdvance(text) / kUnitsPerMm;
-            EXPECT_NEAR(drawnMm, testFonts().advanceWidthMm(text, style), 0.05)
+            EXPECT_NEAR(drawnMm, testFonts().advanceWidthMm(text.toStdU16String(), style), 0.05)
                 << text.toStdString() << " at " << style.sizePt;
         }
     }
@@ -117,7 +117,7 @@ TEST(FontBook, BoldTotalCaptionWrapsItsLastWordInItsBox)
     TextLabel label
         = makeLabel("Totale spese correnti nette", { 0, 0, 34.8, 3.8 }, Alignment::Left, false);
     label.font = { 8, true };
-    EXPECT_EQ(detail::breakCaption(label, testFonts()),
+    EXPECT_EQ(qLines(detail::breakCaption(label, testFonts())),
         (QStringList { "Totale spese correnti ", "nette" }));
 }
 

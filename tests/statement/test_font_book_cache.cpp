@@ -1,10 +1,12 @@
 // The font book looks each character's advance up once; its widths must still be exactly those of
 // measuring the whole text in the font file: one bit of difference could move a line break.
+#include "data/posix_data_file.h"
 #include "data/separators.h"
 #include "fonts/font_file_reading.h"
 #include "painting/font_book.h"
 #include "painting/private_font_config.h"
 #include "statement/tf_stampa.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QGuiApplication>
 #include <QRawFont>
@@ -44,20 +46,21 @@ TEST(FontBookCache, MeasuresEveryTextExactlyAsTheWholeText)
     texts << every;
     for (const QChar c : every)
         texts << QString(c);
-    const TFStampa form(fonts, QStringLiteral(MONIT12_SOURCE_DIR "/examples/KESTRAVO.TXT"),
+    const TFStampa form(fonts, existingDataFileOpener(MONIT12_SOURCE_DIR "/examples/KESTRAVO.TXT"),
         Separators { ",", "." }, {});
     for (const Report *report : { &form.QuickRep1, &form.QuickRep2 })
         for (const Band &band : report->bands)
             for (const Element &element : band.elements)
                 if (const TextLabel *label = element.label())
-                    texts << label->caption << label->lines;
+                    texts << qText(label->caption) << qLines(label->lines);
 
     const FontStyle styles[]
         = { { 8, false }, { 8, true }, { 14, true }, { 6, false }, { 7.5, false }, { 10, true } };
     for (int round = 0; round < 2; ++round) // the second round comes from the cache
         for (const FontStyle &style : styles)
             for (const QString &text : texts)
-                ASSERT_EQ(fonts.advanceWidthMm(text, style), wholeTextWidthMm(text, style))
+                ASSERT_EQ(fonts.advanceWidthMm(text.toStdU16String(), style),
+                    wholeTextWidthMm(text, style))
                     << text.toStdString() << " at " << style.sizePt << (style.bold ? " bold" : "");
 }
 

@@ -41,10 +41,11 @@ void expectSameAdvances(const QString &text, const FontStyle &style)
     const std::string shown
         = text.toStdString() + " at " + std::to_string(style.sizePt) + (style.bold ? " bold" : "");
     // Exactly equal: the layout breaks lines where the sums cross a box's width.
-    EXPECT_EQ(fileMetrics().advanceWidthMm(text, style), fonts().advanceWidthMm(text, style))
+    EXPECT_EQ(fileMetrics().advanceWidthMm(text.toStdU16String(), style),
+        fonts().advanceWidthMm(text.toStdU16String(), style))
         << shown;
-    EXPECT_EQ(
-        fileMetrics().characterAdvancesMm(text, style), fonts().characterAdvancesMm(text, style))
+    EXPECT_EQ(fileMetrics().characterAdvancesMm(text.toStdU16String(), style),
+        fonts().characterAdvancesMm(text.toStdU16String(), style))
         << shown;
 }
 

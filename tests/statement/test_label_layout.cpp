@@ -36,7 +36,7 @@ TEST_P(BreakCaption, GivesTheseLines)
     const BreakCase &c = GetParam();
     const TextLabel label
         = makeLabel(c.caption, { 0, 0, c.boxWidth, 20 }, Alignment::Left, c.autoSize);
-    EXPECT_EQ(breakCaption(label, metrics), c.lines);
+    EXPECT_EQ(qLines(breakCaption(label, metrics)), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BreakCaption,
@@ -138,7 +138,7 @@ TEST(LayoutLabel, SizesThenCentresOnBandAndFillsTheLines)
     layoutLabel(label, 189.9, metrics);
     EXPECT_NEAR(label.box.width, 10.26, 1e-9);
     EXPECT_NEAR(label.box.left, (189.9 - 10.26) / 2, 1e-9);
-    EXPECT_EQ(label.lines, QStringList { "COMUNE DI " });
+    EXPECT_EQ(qLines(label.lines), QStringList { "COMUNE DI " });
 }
 
 TEST(LayoutLabel, FixedBoxKeepsItsBox)
@@ -146,18 +146,18 @@ TEST(LayoutLabel, FixedBoxKeepsItsBox)
     TextLabel label = makeLabel("ab cd ef", { 19.8, 40.3, 5.5, 10.4 }, Alignment::Left, false);
     layoutLabel(label, 189.9, metrics);
     EXPECT_EQ(label.box, (MmRect { 19.8, 40.3, 5.5, 10.4 }));
-    EXPECT_EQ(label.lines, (QStringList { "ab ", "cd ef" }));
+    EXPECT_EQ(qLines(label.lines), (QStringList { "ab ", "cd ef" }));
 }
 
 TEST(SetCaption, RightAlignedAmountStillEndsAtItsRightEdge)
 {
     TextLabel label = makeLabel("9.999.999.999", { 170.5, 21.5, 18.5, 4.3 }, Alignment::Right);
-    setCaption(label, "1.234,56", 189.9, metrics);
-    EXPECT_EQ(label.caption, "1.234,56");
-    EXPECT_EQ(label.lines, QStringList { "1.234,56" });
+    setCaption(label, u"1.234,56", 189.9, metrics);
+    EXPECT_EQ(qText(label.caption), "1.234,56");
+    EXPECT_EQ(qLines(label.lines), QStringList { "1.234,56" });
     EXPECT_NEAR(label.box.width, 8.26, 1e-9);
     EXPECT_NEAR(label.box.right(), 189.0, 1e-9);
-    setCaption(label, "12.345.678.901.234,56", 189.9, metrics);
+    setCaption(label, u"12.345.678.901.234,56", 189.9, metrics);
     EXPECT_NEAR(label.box.right(), 189.0, 1e-9);
     EXPECT_NEAR(label.box.left, 189.0 - 21.26, 1e-9);
 }
@@ -181,7 +181,7 @@ TEST(LayoutReport, LaysOutEveryLabelWithItsOwnBandWidth)
     EXPECT_NEAR(first->box.left, (100 - 4.26) / 2, 1e-9);
     const TextLabel *second = report.bands[1].elements[1].label();
     EXPECT_NEAR(second->box.width, 2.26, 1e-9);
-    EXPECT_EQ(second->lines, QStringList { "ab" });
+    EXPECT_EQ(qLines(second->lines), QStringList { "ab" });
 }
 
 TEST(FindLabel, FindsALabelOnEitherPageWithItsBand)

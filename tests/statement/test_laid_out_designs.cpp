@@ -15,9 +15,9 @@ using namespace monit12;
 namespace {
 
 // Every label's box and lines, in design order.
-std::vector<std::pair<MmRect, QStringList>> labelsOf(const Report &report)
+std::vector<std::pair<MmRect, std::vector<std::u16string>>> labelsOf(const Report &report)
 {
-    std::vector<std::pair<MmRect, QStringList>> labels;
+    std::vector<std::pair<MmRect, std::vector<std::u16string>>> labels;
     for (const Band &band : report.bands)
         for (const Element &element : band.elements)
             if (const TextLabel *label = element.label())
@@ -25,8 +25,8 @@ std::vector<std::pair<MmRect, QStringList>> labelsOf(const Report &report)
     return labels;
 }
 
-std::vector<std::pair<MmRect, QStringList>> freshLayout(
-    const QString &design, const TextMetrics &metrics)
+std::vector<std::pair<MmRect, std::vector<std::u16string>>> freshLayout(
+    const std::string &design, const TextMetrics &metrics)
 {
     Report report = loadDesign(design);
     layoutReport(report, metrics);
@@ -36,8 +36,8 @@ std::vector<std::pair<MmRect, QStringList>> freshLayout(
 TEST(LaidOutDesigns, AreTheFreshLayoutForEachMetrics)
 {
     const OneMmPerCharacter oneMm;
-    for (const QString &design : { QStringLiteral(":/designs/quickrep1.design"),
-             QStringLiteral(":/designs/quickrep2.design") }) {
+    for (const std::string design :
+        { ":/designs/quickrep1.design", ":/designs/quickrep2.design" }) {
         const auto withFonts = freshLayout(design, testFonts());
         const auto withOneMm = freshLayout(design, oneMm);
         ASSERT_NE(withFonts, withOneMm);
@@ -54,12 +54,12 @@ TEST(LaidOutDesigns, AreTheFreshLayoutForEachMetrics)
 // Each statement gets its own copy: a caption written into one is not in the next.
 TEST(LaidOutDesigns, EachCallGivesACopy)
 {
-    const QString design = QStringLiteral(":/designs/quickrep1.design");
+    const std::string design = ":/designs/quickrep1.design";
     Report first = laidOutDesign(design, testFonts());
     TextLabel *label = first.bands.front().elements.front().label();
     ASSERT_NE(label, nullptr);
-    const QStringList before = label->lines;
-    label->lines = QStringList { QStringLiteral("changed") };
+    const std::vector<std::u16string> before = label->lines;
+    label->lines = { u"changed" };
     EXPECT_EQ(
         laidOutDesign(design, testFonts()).bands.front().elements.front().label()->lines, before);
 }

@@ -1,6 +1,7 @@
 // --pdf, --json and the batch workers lay the statement out before anything creates a GUI
 // application object: nothing on that path may need one (Qt's font database would stop the
 // process if it did). This process never creates one.
+#include "data/posix_data_file.h"
 #include "fonts/font_file_reading.h"
 #include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
@@ -26,8 +27,9 @@ TEST(LayoutWithoutGui, TheSampleStatementIsLaidOutFromTheFontFilesAlone)
 
     const FontFileMetrics metrics(readTypefaceFiles());
     QStringList errors;
-    TFStampa form(metrics, path, Separators { ",", "." },
-        { [] { ADD_FAILURE() << "missing file"; }, [&](const QString &e) { errors << e; } });
+    TFStampa form(metrics, existingDataFileOpener(path.toStdString()), Separators { ",", "." },
+        { [] { ADD_FAILURE() << "missing file"; },
+            [&](const std::u16string &e) { errors << QString::fromStdU16String(e); } });
     const LaidOutDocument document = layOutStatement(form, metrics);
 
     EXPECT_EQ(QCoreApplication::instance(), nullptr);

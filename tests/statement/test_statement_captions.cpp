@@ -2,6 +2,7 @@
 // reading can stop at, the exact texts for crafted files, and the order they are written in.
 #include "data/posix_data_file.h"
 #include "statement/statement_captions.h"
+#include "tests/support/qstring_printer.h"
 
 #include "tests/support/data_file_builder.h"
 
@@ -15,11 +16,6 @@
 #include <ostream>
 #include <utility>
 #include <vector>
-
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace monit12 {
 namespace {
@@ -72,9 +68,9 @@ DataFileContents distinctTotals()
 class RecordingWriter : public CaptionWriter
 {
 public:
-    void setCaption(const QString &labelName, const QString &text) override
+    void setCaption(const std::string &labelName, const std::u16string &text) override
     {
-        written.emplace_back(labelName, text);
+        written.emplace_back(QString::fromStdString(labelName), qText(text));
     }
     std::vector<std::pair<QString, QString>> written;
 };
@@ -145,7 +141,7 @@ TEST(WriteCaptions, CompleteReadingWritesEveryValueLabelInTheFillingOrder)
 {
     const StatementCaptions captions = captionsOfFile(distinctTotals(), kItalian);
     EXPECT_TRUE(captions.complete());
-    EXPECT_EQ(captions.error, QString());
+    EXPECT_EQ(qText(captions.error), QString());
     RecordingWriter writer;
     writeCaptions(captions, writer);
     EXPECT_EQ(writer.written, distinctTotalsTexts());
@@ -188,30 +184,32 @@ TEST(CaptionsFor, StageDecidesWhichTextsAreWritten)
 
         EXPECT_EQ(captions.stage, row.stage);
         EXPECT_EQ(captions.complete(), row.stage == ReadingStage::Complete);
-        EXPECT_EQ(captions.error, QString::fromStdString(reading.error));
+        EXPECT_EQ(qText(captions.error), QString::fromStdString(reading.error));
         EXPECT_EQ(captions.municipalityWritten(), row.municipality);
         EXPECT_EQ(captions.yearAndPeriodWritten(), row.yearAndPeriod);
         EXPECT_EQ(captions.figuresWritten(), row.figures);
 
         // A text not written is empty, whatever the data read would give.
-        auto text
-            = [](bool written, const QString &complete) { return written ? complete : QString(); };
-        EXPECT_EQ(captions.municipality, text(row.municipality, all.municipality));
-        EXPECT_EQ(captions.year, text(row.yearAndPeriod, all.year));
-        EXPECT_EQ(captions.objectiveCaption, text(row.yearAndPeriod, all.objectiveCaption));
-        EXPECT_EQ(captions.period, text(row.yearAndPeriod, all.period));
+        auto text = [](bool written, const std::u16string &complete) {
+            return written ? qText(complete) : QString();
+        };
+        EXPECT_EQ(qText(captions.municipality), text(row.municipality, all.municipality));
+        EXPECT_EQ(qText(captions.year), text(row.yearAndPeriod, all.year));
+        EXPECT_EQ(qText(captions.objectiveCaption), text(row.yearAndPeriod, all.objectiveCaption));
+        EXPECT_EQ(qText(captions.period), text(row.yearAndPeriod, all.period));
         for (std::size_t i = 0; i < 17; ++i) {
-            EXPECT_EQ(captions.revenueLines[i], text(row.figures, all.revenueLines[i])) << i;
-            EXPECT_EQ(captions.expenditureLines[i], text(row.figures, all.expenditureLines[i]))
+            EXPECT_EQ(qText(captions.revenueLines[i]), text(row.figures, all.revenueLines[i])) << i;
+            EXPECT_EQ(
+                qText(captions.expenditureLines[i]), text(row.figures, all.expenditureLines[i]))
                 << i;
         }
-        for (const QString StatementCaptions::*figure :
+        for (const std::u16string StatementCaptions::*figure :
             { &StatementCaptions::netCurrentRevenues, &StatementCaptions::netCapitalRevenues,
                 &StatementCaptions::netFinalRevenues, &StatementCaptions::netCurrentExpenditure,
                 &StatementCaptions::netCapitalExpenditure, &StatementCaptions::netFinalExpenditure,
                 &StatementCaptions::financialBalance, &StatementCaptions::objective,
                 &StatementCaptions::difference, &StatementCaptions::verdict })
-            EXPECT_EQ(captions.*figure, text(row.figures, all.*figure));
+            EXPECT_EQ(qText(captions.*figure), text(row.figures, all.*figure));
 
         RecordingWriter writer;
         writeCaptions(captions, writer);
@@ -267,10 +265,10 @@ TEST(CaptionsFor, HeaderTextsAsPrinted)
         contents.to = row.to;
         const StatementCaptions captions = captionsOfFile(contents, kItalian);
         ASSERT_TRUE(captions.complete());
-        EXPECT_EQ(captions.municipality, row.municipality);
-        EXPECT_EQ(captions.year, row.yearText);
-        EXPECT_EQ(captions.objectiveCaption, row.objectiveCaption);
-        EXPECT_EQ(captions.period, row.period);
+        EXPECT_EQ(qText(captions.municipality), row.municipality);
+        EXPECT_EQ(qText(captions.year), row.yearText);
+        EXPECT_EQ(qText(captions.objectiveCaption), row.objectiveCaption);
+        EXPECT_EQ(qText(captions.period), row.period);
     }
 }
 
@@ -280,21 +278,21 @@ TEST(CaptionsFor, NegativeAmountsUnderCSeparators)
     contents.cents = { { "E1", -123450 }, { "E13", -1 }, { "S1", 10000 }, { "OB", 5000 } };
     const StatementCaptions captions = captionsOfFile(contents, kC);
     ASSERT_TRUE(captions.complete());
-    EXPECT_EQ(captions.revenueLines[0], "-1234.50");
-    EXPECT_EQ(captions.revenueLines[12], "-0.01");
-    EXPECT_EQ(captions.revenueLines[1], "0.00");
-    EXPECT_EQ(captions.expenditureLines[0], "100.00");
-    EXPECT_EQ(captions.netCurrentRevenues, "-1234.50");
+    EXPECT_EQ(qText(captions.revenueLines[0]), "-1234.50");
+    EXPECT_EQ(qText(captions.revenueLines[12]), "-0.01");
+    EXPECT_EQ(qText(captions.revenueLines[1]), "0.00");
+    EXPECT_EQ(qText(captions.expenditureLines[0]), "100.00");
+    EXPECT_EQ(qText(captions.netCurrentRevenues), "-1234.50");
     // E13 is subtracted: minus a negative cent.
-    EXPECT_EQ(captions.netCapitalRevenues, "0.01");
-    EXPECT_EQ(captions.netFinalRevenues, "-1234.49");
-    EXPECT_EQ(captions.netCurrentExpenditure, "100.00");
-    EXPECT_EQ(captions.netCapitalExpenditure, "0.00");
-    EXPECT_EQ(captions.netFinalExpenditure, "100.00");
-    EXPECT_EQ(captions.financialBalance, "-1334.49");
-    EXPECT_EQ(captions.objective, "50.00");
-    EXPECT_EQ(captions.difference, "-1384.49");
-    EXPECT_EQ(captions.verdict, "Patto NON rispettato");
+    EXPECT_EQ(qText(captions.netCapitalRevenues), "0.01");
+    EXPECT_EQ(qText(captions.netFinalRevenues), "-1234.49");
+    EXPECT_EQ(qText(captions.netCurrentExpenditure), "100.00");
+    EXPECT_EQ(qText(captions.netCapitalExpenditure), "0.00");
+    EXPECT_EQ(qText(captions.netFinalExpenditure), "100.00");
+    EXPECT_EQ(qText(captions.financialBalance), "-1334.49");
+    EXPECT_EQ(qText(captions.objective), "50.00");
+    EXPECT_EQ(qText(captions.difference), "-1384.49");
+    EXPECT_EQ(qText(captions.verdict), "Patto NON rispettato");
 }
 
 TEST(CaptionsFor, VerdictJudgesThePrintedDifference)
@@ -317,8 +315,8 @@ TEST(CaptionsFor, VerdictJudgesThePrintedDifference)
         DataFileContents contents;
         contents.cents = row.cents;
         const StatementCaptions captions = captionsOfFile(contents, kItalian);
-        EXPECT_EQ(captions.difference, row.difference);
-        EXPECT_EQ(captions.verdict, row.verdict);
+        EXPECT_EQ(qText(captions.difference), row.difference);
+        EXPECT_EQ(qText(captions.verdict), row.verdict);
     }
 }
 
@@ -328,10 +326,10 @@ TEST(CaptionsFor, StoppedReadingKeepsItsErrorText)
         = test::withAmountField(test::dataFileBytes(distinctTotals()), 25, QByteArray(14, ' '));
     const StatementCaptions captions = captionsFor(readContents(blankS6, kItalian), kItalian);
     EXPECT_EQ(captions.stage, ReadingStage::HeaderTaken);
-    EXPECT_EQ(captions.error, "'              ' is not a valid floating point value");
-    EXPECT_EQ(captions.period, "Periodo selezionato: dal 01/01/2013 al 31/12/2013");
-    EXPECT_EQ(captions.revenueLines[0], QString());
-    EXPECT_EQ(captions.verdict, QString());
+    EXPECT_EQ(qText(captions.error), "'              ' is not a valid floating point value");
+    EXPECT_EQ(qText(captions.period), "Periodo selezionato: dal 01/01/2013 al 31/12/2013");
+    EXPECT_EQ(qText(captions.revenueLines[0]), QString());
+    EXPECT_EQ(qText(captions.verdict), QString());
 }
 
 } // namespace

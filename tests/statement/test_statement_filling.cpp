@@ -159,17 +159,17 @@ TEST(StatementFilling, EveryValueLabelGetsItsTextAndNoOtherLabelChanges)
 {
     const FilledForm filled(dataFileBytes(cantu()));
     EXPECT_TRUE(filled.form().complete());
-    EXPECT_EQ(filled.form().readingError(), QString());
+    EXPECT_EQ(qText(filled.form().readingError()), QString());
     EXPECT_EQ(filled.missingFileCalls, 0);
     EXPECT_EQ(filled.readingErrors, QStringList());
     for (const auto &[name, text] : cantuTexts())
         EXPECT_EQ(filled.caption(name), text) << name.toStdString();
 
     std::set<QString> changed;
-    for (const LoadedDesign *design : { &storedPageOne(), &storedPageTwo() })
+    for (const detail::LoadedDesign *design : { &storedPageOne(), &storedPageTwo() })
         for (const TextLabel *stored : labelsOf(design->report))
-            if (filled.caption(stored->name) != stored->caption)
-                changed.insert(stored->name);
+            if (filled.caption(stored->name) != qText(stored->caption))
+                changed.insert(QString::fromStdString(stored->name));
     std::set<QString> written;
     for (const auto &entry : cantuTexts())
         written.insert(entry.first);
@@ -235,7 +235,7 @@ TEST(StatementFilling, AmountsEndAtTheTemplateRightEdgeWhateverTheirLength)
             // The lines' own amounts; the totals add them up into other lengths.
             const bool lineAmount = name.size() <= 3;
             if (lineAmount) {
-                EXPECT_EQ(label.caption, row.text);
+                EXPECT_EQ(qText(label.caption), row.text);
                 EXPECT_EQ(label.box.left < 167.1, row.leftOfX167) << label.box.left;
             }
         }
@@ -265,16 +265,17 @@ TEST(StatementFilling, YearKeepsItsLeftEdgeAndTheObjectiveCaptionItsCentre)
         ASSERT_TRUE(filled.form().complete());
         for (const char *year : { "QRLabel10", "QRLabel25" }) {
             const TextLabel &label = filled.label(year);
-            EXPECT_EQ(label.caption, QString::fromLatin1(row.year.leftJustified(4, ' '))) << year;
+            EXPECT_EQ(qText(label.caption), QString::fromLatin1(row.year.leftJustified(4, ' ')))
+                << year;
             EXPECT_NEAR(label.box.left, 174.6, kExact) << year;
             EXPECT_NEAR(
                 label.box.width, measuredWidthMm(label.caption, label.font, fonts()), kExact);
         }
         const TextLabel &objective = filled.label("QRLabel185");
-        EXPECT_EQ(objective.caption, row.objective);
+        EXPECT_EQ(qText(objective.caption), row.objective);
         EXPECT_NEAR(objective.box.centreX(), 47.4 + 92.6 / 2, kExact);
-        EXPECT_NEAR(
-            objective.box.width, measuredWidthMm(row.objective, objective.font, fonts()), kExact);
+        EXPECT_NEAR(objective.box.width,
+            measuredWidthMm(row.objective.toStdU16String(), objective.font, fonts()), kExact);
     }
 }
 
@@ -299,7 +300,7 @@ TEST(StatementFilling, MunicipalityStaysCentredOnTheBandWhateverItsLength)
         ASSERT_TRUE(filled.form().complete());
         for (const char *name : { "QRComunedi", "QRLabel83" }) {
             const TextLabel &label = filled.label(name);
-            EXPECT_EQ(label.caption, QString::fromLatin1(row.field).trimmed()) << name;
+            EXPECT_EQ(qText(label.caption), QString::fromLatin1(row.field).trimmed()) << name;
             EXPECT_EQ(label.lines.size(), 1) << name;
             EXPECT_NEAR(label.box.centreX(), 189.9 / 2, kExact) << name;
             EXPECT_NEAR(
@@ -341,12 +342,12 @@ TEST(StatementFilling, FaultyFileLeavesTheLabelsAfterTheFaultAtTheirTemplateCapt
         SCOPED_TRACE(row.name);
         const FilledForm filled(row.contents);
         EXPECT_FALSE(filled.form().complete());
-        EXPECT_EQ(filled.form().readingError(), row.error);
+        EXPECT_EQ(qText(filled.form().readingError()), row.error);
         EXPECT_EQ(filled.missingFileCalls, 0);
         EXPECT_EQ(filled.readingErrors, QStringList { row.error });
         for (const QString &name : headerLabels() + amountLabels() + QStringList { "QRPATTO" }) {
-            const QString expected
-                = row.written.contains(name) ? cantuTexts().at(name) : storedLabel(name).caption;
+            const QString expected = row.written.contains(name) ? cantuTexts().at(name)
+                                                                : qText(storedLabel(name).caption);
             EXPECT_EQ(filled.caption(name), expected) << name.toStdString();
         }
     }
@@ -358,12 +359,12 @@ TEST(StatementFilling, MissingFileLeavesEveryLabelAtItsTemplateCaption)
     EXPECT_EQ(filled.missingFileCalls, 1);
     EXPECT_EQ(filled.readingErrors, QStringList());
     EXPECT_FALSE(filled.form().complete());
-    EXPECT_EQ(filled.form().readingError(), "File not found");
+    EXPECT_EQ(qText(filled.form().readingError()), "File not found");
     EXPECT_EQ(filled.form().captions().stage, ReadingStage::Nothing);
     int checked = 0;
-    for (const LoadedDesign *design : { &storedPageOne(), &storedPageTwo() })
+    for (const detail::LoadedDesign *design : { &storedPageOne(), &storedPageTwo() })
         for (const TextLabel *stored : labelsOf(design->report)) {
-            EXPECT_EQ(filled.caption(stored->name), stored->caption) << stored->name.toStdString();
+            EXPECT_EQ(filled.caption(stored->name), qText(stored->caption)) << stored->name;
             ++checked;
         }
     EXPECT_EQ(checked, 95 + 115);

@@ -140,14 +140,14 @@ TEST(StatementPdf, EveryAmountInTheRowOfItsCode)
             SCOPED_TRACE(code.toStdString());
             ASSERT_TRUE(rowOfCode.count(code));
             const QStringList &row = rowOfCode[code];
-            EXPECT_EQ(row[3], (*amounts)[std::size_t(k)]);
+            EXPECT_EQ(row[3], qText((*amounts)[std::size_t(k)]));
             EXPECT_EQ(row[2], basis);
             EXPECT_FALSE(row[1].isEmpty()) << "a description";
         }
     }
-    EXPECT_EQ(rowOfCode["EF N"].value(3), captions.netFinalRevenues);
-    EXPECT_EQ(rowOfCode["SF N"].value(3), captions.netFinalExpenditure);
-    EXPECT_EQ(rowOfCode["OB"].value(3), captions.objective);
+    EXPECT_EQ(rowOfCode["EF N"].value(3), qText(captions.netFinalRevenues));
+    EXPECT_EQ(rowOfCode["SF N"].value(3), qText(captions.netFinalExpenditure));
+    EXPECT_EQ(rowOfCode["OB"].value(3), qText(captions.objective));
 }
 
 // What a screen reader meets on each page, in order: the municipality as the main heading, the
@@ -183,7 +183,7 @@ TEST(StatementPdf, HeadingsTableVerdictInReadingOrder)
                        .toString();
         sequence[page] << element.value("/S").toString().mid(1) + ' ' + texts.join(' ');
     }
-    const QString municipality = "H1 " + filled.form().captions().municipality;
+    const QString municipality = "H1 " + qText(filled.form().captions().municipality);
     for (const QString &page : pdf.pages()) {
         const QStringList &elements = sequence[page];
         SCOPED_TRACE(elements.join(" | ").toStdString());
@@ -194,7 +194,7 @@ TEST(StatementPdf, HeadingsTableVerdictInReadingOrder)
         EXPECT_LT(elements.indexOf(municipality), elements.indexOf("Table "));
     }
     const QStringList &second = sequence[pdf.pages().at(1)];
-    const qsizetype verdict = second.indexOf("P " + filled.form().captions().verdict);
+    const qsizetype verdict = second.indexOf("P " + qText(filled.form().captions().verdict));
     EXPECT_GT(verdict, second.indexOf("Table "));
     EXPECT_GT(second.indexOf(QRegularExpression("P \\(1\\) Gestione.*")), verdict);
 }
@@ -290,14 +290,14 @@ TEST(StatementPdf, DataFilesAtTheEdges)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         FilledForm filled(c.file, Separators {});
-        ASSERT_TRUE(filled.form().complete()) << filled.form().readingError().toStdString();
+        ASSERT_TRUE(filled.form().complete()) << qText(filled.form().readingError()).toStdString();
         QTemporaryDir dir;
         const WrittenStatement written = writeFor(filled, dir);
         expectArchivalPdf(written.pdf);
         const PdfFile pdf(written.pdf);
         EXPECT_EQ(pdfText(pdf.info().value("/Title")),
-            "MONIT/12 " + filled.form().captions().year + " - "
-                + filled.form().captions().municipality);
+            "MONIT/12 " + qText(filled.form().captions().year) + " - "
+                + qText(filled.form().captions().municipality));
         // Every line that lies on the paper extracts whole.
         const auto sheets = linesBySheet(written.document);
         for (int page = 0; page < 2; ++page) {

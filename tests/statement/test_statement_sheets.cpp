@@ -114,7 +114,7 @@ TEST(StatementSheets, CoveredTextsChangeNoPixel)
 {
     auto captioned = [](const char *caption, double top) {
         return [=](const Element &e) {
-            return e.label() && e.label()->caption == caption && e.label()->box.top == top;
+            return e.label() && qText(e.label()->caption) == caption && e.label()->box.top == top;
         };
     };
     auto named = [](const char *name) {
@@ -153,11 +153,11 @@ TEST(StatementSheets, FilledStatementKeepsNoVisiblePlaceholder)
 {
     const FilledForm filled(sampleFileBytes());
     QStringList placeholders;
-    for (const LoadedDesign *design : { &storedPageOne(), &storedPageTwo() })
+    for (const detail::LoadedDesign *design : { &storedPageOne(), &storedPageTwo() })
         for (const TextLabel *stored : labelsOf(design->report)) {
             const QString caption = filled.caption(stored->name);
             if (caption == "9.999.999.999" || caption == "PATTO xXxxxxxxxx")
-                placeholders << stored->name;
+                placeholders << QString::fromStdString(stored->name);
         }
     // QRLabel182 changes no pixel: CoveredTextsChangeNoPixel.
     EXPECT_EQ(placeholders, QStringList { "QRLabel182" });
@@ -172,7 +172,7 @@ TEST(StatementSheets, CapitalTotalFormulaHidesTheCaptionBeyondItsLeftEdge)
     FilledForm plain(sampleFileBytes());
     FilledForm longer(sampleFileBytes());
     longer.form().setCaption(
-        "QRLabel93", "Totale entrate in conto capitale nette nette nette nette ");
+        "QRLabel93", u"Totale entrate in conto capitale nette nette nette nette ");
     ASSERT_GT(longer.label("QRLabel93").box.right(), 100.0);
     const QImage a = renderSheets(plain.form(), kDpi).at(0);
     const QImage b = renderSheets(longer.form(), kDpi).at(0);
@@ -213,7 +213,7 @@ TEST(StatementSheets, LinesBeyondAFixedBoxDoNotPrint)
             FilledForm filled(sampleFileBytes());
             if (roomy) {
                 for (Element &e : titleBand2(filled.form()).elements)
-                    if (e.label() && e.label()->caption.startsWith(row.captionStart))
+                    if (e.label() && qText(e.label()->caption).startsWith(row.captionStart))
                         e.label()->box.height = row.roomyHeight;
             }
             const QImage sheet = renderSheets(filled.form(), kDpi).at(1);

@@ -1,4 +1,5 @@
 #include "test_statement_support.h"
+#include "data/posix_data_file.h"
 
 #include "painting/sheet_image.h"
 #include "statement/label_lookup.h"
@@ -51,30 +52,31 @@ FilledForm::FilledForm(const QByteArray &contents, const Separators &separators)
             ADD_FAILURE() << "cannot write the data file";
     }
     TFStampa::Reporting reporting { [this] { ++missingFileCalls; },
-        [this](const QString &text) { readingErrors << text; } };
-    m_form = std::make_unique<TFStampa>(fonts(), path, separators, std::move(reporting));
+        [this](const std::u16string &text) { readingErrors << QString::fromStdU16String(text); } };
+    m_form = std::make_unique<TFStampa>(
+        fonts(), existingDataFileOpener(path.toStdString()), separators, std::move(reporting));
 }
 
 const TextLabel &FilledForm::label(const QString &name) const
 {
     const std::array<Report *, 2> pages { &m_form->QuickRep1, &m_form->QuickRep2 };
-    const TextLabel *found = findLabel(pages, name).label;
+    const TextLabel *found = findLabel(pages, name.toStdString()).label;
     if (!found)
         throw std::runtime_error("no label " + name.toStdString());
     return *found;
 }
 
-const LoadedDesign &storedPageOne()
+const detail::LoadedDesign &storedPageOne()
 {
-    static const LoadedDesign design
-        = readDesignResource(QStringLiteral(":/designs/quickrep1.design"));
+    static const detail::LoadedDesign design
+        = detail::readDesignResource(":/designs/quickrep1.design");
     return design;
 }
 
-const LoadedDesign &storedPageTwo()
+const detail::LoadedDesign &storedPageTwo()
 {
-    static const LoadedDesign design
-        = readDesignResource(QStringLiteral(":/designs/quickrep2.design"));
+    static const detail::LoadedDesign design
+        = detail::readDesignResource(":/designs/quickrep2.design");
     return design;
 }
 
@@ -92,7 +94,7 @@ const TextLabel &storedLabel(const QString &name)
 {
     for (const Report *report : { &storedPageOne().report, &storedPageTwo().report })
         for (const TextLabel *label : labelsOf(*report))
-            if (label->name == name)
+            if (label->name == name.toStdString())
                 return *label;
     throw std::runtime_error("no stored label " + name.toStdString());
 }
@@ -101,7 +103,7 @@ const TextLabel &labelStartingWith(const Report &report, const QString &prefix)
 {
     const TextLabel *found = nullptr;
     for (const TextLabel *label : labelsOf(report)) {
-        if (!label->caption.startsWith(prefix))
+        if (!qText(label->caption).startsWith(prefix))
             continue;
         if (found)
             throw std::runtime_error("more than one label starts with " + prefix.toStdString());
@@ -116,7 +118,8 @@ int linesThatFit(const TextLabel &label)
 {
     const double lineHeight = 1.117 * label.font.sizePt * 25.4 / 72;
     int k = 0;
-    while (k < label.lines.size() && (k + 1) * lineHeight <= label.box.height + 0.1 + 1e-9)
+    while (std::size_t(k) < label.lines.size()
+        && (k + 1) * lineHeight <= label.box.height + 0.1 + 1e-9)
         ++k;
     return k;
 }

@@ -52,8 +52,15 @@ public:
     TFStampa &form() { return *m_form; }
     const TFStampa &form() const { return *m_form; }
     // What the named label shows now, read from the laid-out page.
-    QString caption(const QString &name) const { return label(name).caption; }
+    QString caption(const QString &name) const { return qText(label(name).caption); }
+    QString caption(const std::string &name) const { return qText(label(name).caption); }
+    QString caption(const char *name) const { return qText(label(name).caption); }
     const TextLabel &label(const QString &name) const;
+    const TextLabel &label(const std::string &name) const
+    {
+        return label(QString::fromStdString(name));
+    }
+    const TextLabel &label(const char *name) const { return label(QString::fromUtf8(name)); }
 
     int missingFileCalls = 0;
     QStringList readingErrors;
@@ -64,9 +71,13 @@ private:
 };
 
 // The designs as stored, before any layout.
-const LoadedDesign &storedPageOne();
-const LoadedDesign &storedPageTwo();
+const detail::LoadedDesign &storedPageOne();
+const detail::LoadedDesign &storedPageTwo();
 const TextLabel &storedLabel(const QString &name);
+inline const TextLabel &storedLabel(const char *name)
+{
+    return storedLabel(QString::fromUtf8(name));
+}
 // Every text label of a report, in band and drawing order.
 std::vector<const TextLabel *> labelsOf(const Report &report);
 

@@ -27,15 +27,15 @@ const FilledForm &templates()
 TEST(StatementTemplates, SizedToTextLabelsKeepTheirAnchorAndTakeTheExactWidth)
 {
     int checked = 0;
-    for (const LoadedDesign *design : { &storedPageOne(), &storedPageTwo() }) {
+    for (const detail::LoadedDesign *design : { &storedPageOne(), &storedPageTwo() }) {
         for (const TextLabel *stored : labelsOf(design->report)) {
             if (!stored->autoSize)
                 continue;
             ++checked;
-            SCOPED_TRACE(stored->name.toStdString());
+            SCOPED_TRACE(stored->name);
             const TextLabel &laid = templates().label(stored->name);
             ASSERT_EQ(laid.caption, stored->caption);
-            ASSERT_EQ(laid.lines, QStringList { stored->caption });
+            ASSERT_EQ(laid.lines, std::vector<std::u16string> { stored->caption });
             EXPECT_NEAR(
                 laid.box.width, measuredWidthMm(stored->caption, stored->font, fonts()), kExact);
             if (stored->alignToBand)
@@ -87,12 +87,12 @@ TEST(StatementTemplates, WidthsAreTheExactLiberationWidthsNotTheStoredScreenWidt
 TEST(StatementTemplates, FixedBoxesKeepTheirStoredBox)
 {
     int checked = 0;
-    for (const LoadedDesign *design : { &storedPageOne(), &storedPageTwo() }) {
+    for (const detail::LoadedDesign *design : { &storedPageOne(), &storedPageTwo() }) {
         for (const TextLabel *stored : labelsOf(design->report)) {
             if (stored->autoSize)
                 continue;
             ++checked;
-            SCOPED_TRACE(stored->name.toStdString());
+            SCOPED_TRACE(stored->name);
             const MmRect laid = templates().label(stored->name).box;
             MmRect expected = stored->box;
             // The period line is the one fixed box centred on the band.
@@ -116,26 +116,28 @@ TEST(StatementTemplates, FixedBoxesFillTheirRoomExceptTwo)
         = labelStartingWith(templates().form().QuickRep2, "Totale spese correnti nette");
     std::set<QString> overflowing;
     int checked = 0;
-    for (const LoadedDesign *design : { &storedPageOne(), &storedPageTwo() }) {
+    for (const detail::LoadedDesign *design : { &storedPageOne(), &storedPageTwo() }) {
         for (const auto &[name, room] : design->roomForLines) {
             ++checked;
-            SCOPED_TRACE(name.toStdString());
+            SCOPED_TRACE(name);
             const TextLabel &laid = templates().label(name);
-            EXPECT_EQ(linesThatFit(laid), room) << laid.lines.join(" | ").toStdString();
-            if (laid.lines.size() != room)
-                overflowing.insert(name);
+            EXPECT_EQ(linesThatFit(laid), room) << qLines(laid.lines).join(" | ").toStdString();
+            if (laid.lines.size() != std::size_t(room))
+                overflowing.insert(QString::fromStdString(name));
         }
     }
     EXPECT_EQ(checked, 17 + 25);
-    EXPECT_EQ(overflowing, (std::set<QString> { s15.name, currentTotal.name }));
+    EXPECT_EQ(overflowing,
+        (std::set<QString> {
+            QString::fromStdString(s15.name), QString::fromStdString(currentTotal.name) }));
 
-    EXPECT_EQ(s15.lines.size(), 4);
+    EXPECT_EQ(s15.lines.size(), 4u);
     EXPECT_EQ(linesThatFit(s15), 2);
     // The two lines it prints end above row S16 (top 177.8).
     EXPECT_LT(s15.box.top + 2 * lineHeightMm(s15.font), 177.8);
 
     // Bold 8 pt "Totale spese correnti nette" is wider than 34.8 mm: "nette" wraps and drops.
-    EXPECT_EQ(currentTotal.lines, (QStringList { "Totale spese correnti ", "nette" }));
+    EXPECT_EQ(qLines(currentTotal.lines), (QStringList { "Totale spese correnti ", "nette" }));
     EXPECT_EQ(linesThatFit(currentTotal), 1);
 }
 
