@@ -94,7 +94,8 @@ PrintOutcome PreviewPrinting::print(
         return { QStringLiteral("Stampa scritta sul file %1: %2.")
                      .arg(QDir::toNativeSeparators(m_printer->outputFileName()), sheets),
             {} };
-    const PrintJobOutcome outcome = watch->follow();
+    const std::optional<PrintJobOutcome> refused = PrintJobWatch::handOverRefusal();
+    const PrintJobOutcome outcome = refused ? *refused : watch->follow();
     switch (outcome.state) {
     case PrintJobOutcome::State::Refused:
         return {

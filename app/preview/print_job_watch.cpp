@@ -82,23 +82,30 @@ public:
     }
 
     // The queue's state ("printer-state"); nothing when it is not known, -1 when the print
-    // system answered that there is no such queue.
+    // system answered that there is no such queue. Asked directly: the library's destination
+    // lookup also asks for the default printer on a connection of its own, without the limit.
     std::optional<int> queueState(const QByteArray &queue) const
     {
         if (!m_http || m_silent)
             return std::nullopt;
-        cups_dest_t *dest = cupsGetNamedDest(m_http, queue.constData(), nullptr);
-        if (!dest) {
-            if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-                return -1;
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+            ippPort(), "/printers/%s", queue.constData());
+        ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+            "printer-state");
+        ipp_t *response = cupsDoRequest(m_http, request, "/");
+        std::optional<int> state;
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+            state = -1;
+        else if (ipp_attribute_t *found
+            = response ? ippFindAttribute(response, "printer-state", IPP_TAG_ENUM) : nullptr)
+            state = ippGetInteger(found, 0);
+        else
             m_silent = !answered();
-            return std::nullopt;
-        }
-        const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
-        const std::optional<int> known
-            = state ? std::optional<int>(QByteArray(state).toInt()) : std::nullopt;
-        cupsFreeDests(1, dest);
-        return known;
+        ippDelete(response);
+        return state;
     }
 
 private:
@@ -120,12 +127,18 @@ PrintJobWatch::PrintJobWatch(const QString &printer)
 
 PrintJobWatch::~PrintJobWatch() = default;
 
-PrintJobOutcome PrintJobWatch::follow() const
+std::optional<PrintJobOutcome> PrintJobWatch::handOverRefusal()
 {
     // Qt's hand-over is the last request this thread made: its status says whether the
     // scheduler took the job at all (a queue not accepting jobs, a user not allowed to print).
     if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return { PrintJobOutcome::State::Refused, QString::fromUtf8(cupsLastErrorString()) };
+        return PrintJobOutcome { PrintJobOutcome::State::Refused,
+            QString::fromUtf8(cupsLastErrorString()) };
+    return std::nullopt;
+}
+
+PrintJobOutcome PrintJobWatch::follow() const
+{
     if (m_blind)
         return {};
 

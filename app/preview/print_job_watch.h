@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace monit12 {
 
@@ -35,8 +36,12 @@ public:
     // program ran); true when the queue is there or the print system does not answer.
     bool queueExists() const { return m_queueExists; }
 
-    // Right after the hand-over: what became of the job, waiting at most a few seconds for it
-    // to leave the "pending" state unless the printer is stopped.
+    // Right after the hand-over, before any other request: the refusal when the print system
+    // did not take the job at all.
+    static std::optional<PrintJobOutcome> handOverRefusal();
+
+    // After a hand-over that was not refused: what became of the job, waiting at most a few
+    // seconds for it to leave the "pending" state unless the printer is stopped.
     PrintJobOutcome follow() const;
 
 private:
