@@ -1,10 +1,10 @@
 #include "painting/font_book.h"
 
 #include "fonts/font_file_reading.h"
+#include "painting/private_font_config.h"
 #include "painting/sheet_fonts.h"
 
 #include <QFile>
-#include <QFontDatabase>
 
 namespace monit12 {
 
@@ -35,9 +35,7 @@ FontBook::FontBook()
     : m_regular(loadFont(QString::fromStdString(regularFontPath())))
     , m_bold(loadFont(QString::fromStdString(boldFontPath())))
 {
-    // Makes the family drawable where the folder is not among fontconfig's folders.
-    QFontDatabase::addApplicationFont(QString::fromStdString(regularFontPath()));
-    QFontDatabase::addApplicationFont(QString::fromStdString(boldFontPath()));
+    makeStatementFontsDrawable();
     for (auto &table : m_latin1Advances)
         table.fill(-1);
 }

@@ -2,11 +2,18 @@
 
 #include "fonts/font_file_reading.h"
 
+#include <QFontDatabase>
 #include <QString>
 
 #include <fontconfig/fontconfig.h>
 
 namespace monit12 {
+
+namespace {
+
+bool g_privateConfigInForce = false;
+
+} // namespace
 
 void usePrivateFontConfig()
 {
@@ -38,6 +45,15 @@ void usePrivateFontConfig()
     }
     // The current configuration holds its own reference.
     FcConfigDestroy(config);
+    g_privateConfigInForce = true;
+}
+
+void makeStatementFontsDrawable()
+{
+    if (g_privateConfigInForce)
+        return;
+    QFontDatabase::addApplicationFont(QString::fromStdString(regularFontPath()));
+    QFontDatabase::addApplicationFont(QString::fromStdString(boldFontPath()));
 }
 
 } // namespace monit12

@@ -9,4 +9,9 @@ namespace monit12 {
 // nothing.
 void usePrivateFontConfig();
 
+// Adds the statement's font files to Qt's application fonts, unless the private configuration is
+// in force and fontconfig already lists them: adding them again would read and register both
+// files twice and make Qt build its font list anew. Needs a QGuiApplication.
+void makeStatementFontsDrawable();
+
 } // namespace monit12

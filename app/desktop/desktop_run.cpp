@@ -2,6 +2,7 @@
 
 #include "app/common/run_error.h"
 #include "app/desktop/data_file_chooser.h"
+#include "app/desktop/desktop_messages.h"
 #include "app/desktop/statement_run.h"
 #include "app/desktop/tf_menu.h"
 #include "app/dialogs/message_boxes.h"
@@ -20,6 +21,7 @@ namespace monit12 {
 
 int runDesktop(int argc, char *argv[], const QString &title, const CommandLine &line)
 {
+    dropRuntimeFolderNotice();
     // The statement's font files must be the only ones fontconfig knows before Qt starts.
     usePrivateFontConfig();
     QApplication application(argc, argv);

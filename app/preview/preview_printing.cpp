@@ -6,6 +6,7 @@
 #include "app/preview/print_job_watch.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -41,31 +42,45 @@ QString sheetsPhrase(SheetRange range)
 PreviewPrinting::PreviewPrinting(CompositeReport &composite, const FontBook &fonts)
     : m_composite(composite)
     , m_fonts(fonts)
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    preparePrinter(*m_printer);
 }
 
 PreviewPrinting::~PreviewPrinting() = default;
 
-QString PreviewPrinting::print(
+QPrinter &PreviewPrinting::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        preparePrinter(*m_printer);
+    }
+    return *m_printer;
+}
+
+PrintOutcome PreviewPrinting::print(
     QWidget *parent, const LaidOutDocument *loaded, int currentSheet, int sheetCount)
 {
-    if (!hasPrintDestination(*m_printer) && !askForPrintDestination(parent, sheetCount))
+    if (!hasPrintDestination(printer()) && !askForPrintDestination(parent, sheetCount))
         return {};
     const SheetRange range = sheetRangeOf(*m_printer, currentSheet);
     const bool toQueue = m_printer->outputFormat() == QPrinter::NativeFormat;
-    const QString printer = m_printer->printerName();
+    const QString queue = m_printer->printerName();
     std::optional<PrintJobWatch> watch;
-    if (toQueue)
-        watch.emplace(printer);
+    if (toQueue) {
+        watch.emplace(queue);
+        // Qt keeps the printer chosen at setup even after the print system has dropped it.
+        if (!watch->queueExists())
+            return { QStringLiteral("La stampante %1 non è più disponibile.").arg(queue),
+                QStringLiteral("La stampante %1 non è più disponibile: è stata tolta dal sistema "
+                               "di stampa. Scegliere un'altra stampante con Imposta stampante.")
+                    .arg(queue) };
+    }
     int sent = 0;
     try {
         sent = loaded ? printDocument(*loaded, *m_printer, range)
                       : printComposite(m_composite, m_fonts, *m_printer, range);
     } catch (const SheetOutputError &) {
         const QString where
-            = toQueue ? printer : QDir::toNativeSeparators(m_printer->outputFileName());
+            = toQueue ? queue : QDir::toNativeSeparators(m_printer->outputFileName());
         showErrorBox(parent, QStringLiteral("Impossibile stampare su %1").arg(where));
         return {};
     }
@@ -76,27 +91,32 @@ QString PreviewPrinting::print(
     }
     const QString sheets = sheetsPhrase(clippedRange(range, sheetCount));
     if (!toQueue)
-        return QStringLiteral("Stampa scritta sul file %1: %2.")
-            .arg(QDir::toNativeSeparators(m_printer->outputFileName()), sheets);
-    const PrintJobOutcome outcome = watch->follow();
+        return { QStringLiteral("Stampa scritta sul file %1: %2.")
+                     .arg(QDir::toNativeSeparators(m_printer->outputFileName()), sheets),
+            {} };
+    const std::optional<PrintJobOutcome> refused = PrintJobWatch::handOverRefusal();
+    const PrintJobOutcome outcome = refused ? *refused : watch->follow();
     switch (outcome.state) {
     case PrintJobOutcome::State::Refused:
-        showErrorBox(parent,
-            QStringLiteral("La stampante %1 ha rifiutato la stampa: %2")
-                .arg(printer, outcome.reason));
-        return QStringLiteral("La stampante %1 ha rifiutato la stampa.").arg(printer);
+        return {
+            QStringLiteral("La stampante %1 ha rifiutato la stampa.").arg(queue),
+            QStringLiteral("La stampante %1 ha rifiutato la stampa: %2").arg(queue, outcome.reason)
+        };
     case PrintJobOutcome::State::Held:
-        return QStringLiteral("Stampa inviata a %1: %2. La stampante è ferma: la stampa resta in "
-                              "coda finché non viene riattivata.")
-            .arg(printer, sheets);
+        return { QStringLiteral("Stampa inviata a %1: %2. La stampante è ferma: la stampa resta "
+                                "in coda finché non viene riattivata.")
+                     .arg(queue, sheets),
+            {} };
     case PrintJobOutcome::State::Accepted:
         break;
     }
-    return QStringLiteral("Stampa inviata a %1: %2.").arg(printer, sheets);
+    return { QStringLiteral("Stampa inviata a %1: %2.").arg(queue, sheets), {} };
 }
 
 QString PreviewPrinting::narrowedSheets(int sheetCount) const
 {
+    if (!m_printer)
+        return {};
     switch (m_printer->printRange()) {
     case QPrinter::CurrentPage:
         return QStringLiteral("Impostazione stampante: si stampa solo il foglio mostrato");
@@ -126,7 +146,7 @@ bool PreviewPrinting::askForPrintDestination(QWidget *parent, int sheetCount)
     box.exec();
     if (box.clickedButton() != toPdf)
         return false;
-    return runPrintDialog(parent, sheetCount) && hasPrintDestination(*m_printer);
+    return runPrintDialog(parent, sheetCount, {}) && hasPrintDestination(*m_printer);
 }
 
 void PreviewPrinting::printerSetup(QWidget *parent, int sheetCount)
@@ -135,12 +155,13 @@ void PreviewPrinting::printerSetup(QWidget *parent, int sheetCount)
         showPlainMessage(parent,
             QStringLiteral("Nessuna stampante installata: si può scegliere solo la stampa "
                            "su un file PDF."));
-    runPrintDialog(parent, sheetCount);
+    // Setup only keeps the choice for the prints that follow: its button must not say "Stampa".
+    runPrintDialog(parent, sheetCount, QStringLiteral("Conferma"));
 }
 
-bool PreviewPrinting::runPrintDialog(QWidget *parent, int sheetCount)
+bool PreviewPrinting::runPrintDialog(QWidget *parent, int sheetCount, const QString &confirm)
 {
-    const QString chosenFile = m_printer->outputFileName();
+    const QString chosenFile = printer().outputFileName();
     // A PDF file is the only destination here: offer one rather than an empty name.
     if (!hasPrintDestination(*m_printer))
         m_printer->setOutputFileName(
@@ -150,6 +171,10 @@ bool PreviewPrinting::runPrintDialog(QWidget *parent, int sheetCount)
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
         | QAbstractPrintDialog::PrintCurrentPage);
     dialog.setMinMax(1, qMax(1, sheetCount));
+    if (!confirm.isEmpty())
+        if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+            if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(confirm);
     if (dialog.exec() == QDialog::Accepted)
         return true;
     m_printer->setOutputFileName(chosenFile);

@@ -6,6 +6,7 @@
 #include "app/preview/pdf_export.h"
 #include "app/preview/preview_folders.h"
 #include "app/preview/print_job.h"
+#include "app/preview/status_text.h"
 #include "export/report_file_io.h"
 #include "export/statement_export.h"
 #include "painting/sheet_painter.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -37,13 +39,6 @@ constexpr QSize kRestoredSize(500, 500);
 const QString kReportFilter = QStringLiteral("File di report (*.qrp)");
 const QString kPdfFilter = QStringLiteral("File PDF (*.pdf)");
 
-QLabel *statusLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 // The file the user chose to write, given `suffix` when typed without one; empty when cancelled.
 QString askSavePath(QWidget *parent, const QString &caption, const QString &proposal,
     const QString &filter, const char *suffix)
@@ -58,7 +53,8 @@ QString askSavePath(QWidget *parent, const QString &caption, const QString &prop
 
 PreviewWindow::PreviewWindow(CompositeReport &composite, const FontBook &fonts, QWidget *parent)
     : QMainWindow(parent)
-    , m_previewPrinter(QPrinter::HighResolution)
+    // No printer to look up: the print system is asked only when the user prints.
+    , m_previewPrinter(QPrinterInfo(), QPrinter::HighResolution)
     , m_printing(composite, fonts)
     , m_pdfPath(QDir(documentsFolder()).filePath(QStringLiteral("prospetto.pdf")))
 {
@@ -67,7 +63,6 @@ PreviewWindow::PreviewWindow(CompositeReport &composite, const FontBook &fonts, 
     // No menu that could hide the toolbar.
     setContextMenuPolicy(Qt::NoContextMenu);
     // The on-screen sheets never go to a print server: PDF metrics at 1200 dpi.
-    m_previewPrinter.setOutputFormat(QPrinter::PdfFormat);
     preparePrinter(m_previewPrinter);
 
     m_view = new QPrintPreviewWidget(&m_previewPrinter, this);
@@ -164,8 +159,10 @@ void PreviewWindow::connectActions()
     });
     connect(m_sheetField, &QLineEdit::returnPressed, this, [this] {
         // Anything that is not a sheet number, empty text included, shows sheet 1.
-        goToSheet(m_sheetField->text().trimmed().toInt());
+        const int typed = m_sheetField->text().trimmed().toInt();
+        // Left first, so that the field then shows the sheet shown rather than what was typed.
         m_view->setFocus();
+        goToSheet(typed);
     });
     connect(a.printerSetup, &QAction::triggered, this, &PreviewWindow::printerSetup);
     connect(a.print, &QAction::triggered, this, &PreviewWindow::print);
@@ -193,23 +190,28 @@ void PreviewWindow::addSheet(const LaidOutSheet &sheet)
 
 void PreviewWindow::setComplete(LaidOutDocument document)
 {
+    // The sheets shown as they came are usually the document's: drawn once is enough.
+    const bool shown = document.sheets == m_document.sheets;
     m_document = std::move(document);
     m_complete = true;
-    showDocument();
+    if (shown)
+        updateState();
+    else
+        showDocument();
     showCompleteness();
 }
 
 void PreviewWindow::showCompleteness()
 {
-    m_completeness->setText(m_document.complete
-            ? QString()
-            : QStringLiteral("Prospetto incompleto: %1")
-                  .arg(errorBoxText(QString::fromStdString(m_document.error))));
+    setStatusText(m_completeness,
+        m_document.complete ? QString()
+                            : QStringLiteral("Prospetto incompleto: %1")
+                                  .arg(errorBoxText(QString::fromStdString(m_document.error))));
 }
 
 void PreviewWindow::showPrintRange()
 {
-    m_printRange->setText(m_printing.narrowedSheets(sheetCount()));
+    setStatusText(m_printRange, m_printing.narrowedSheets(sheetCount()));
 }
 
 bool PreviewWindow::confirmIfIncomplete(const QString &goOn)
@@ -266,7 +268,7 @@ void PreviewWindow::updateState()
 {
     const int count = sheetCount();
     const int current = currentSheet();
-    m_status->setText(
+    setStatusText(m_status,
         count == 0 ? QString() : QStringLiteral("Foglio %1 di %2").arg(current).arg(count));
     if (!m_sheetField->hasFocus())
         m_sheetField->setText(count == 0 ? QString() : QString::number(current));
@@ -291,10 +293,13 @@ void PreviewWindow::print()
 {
     if (!m_complete || !confirmIfIncomplete(QStringLiteral("Stampa comunque")))
         return;
-    const QString outcome
+    const PrintOutcome outcome
         = m_printing.print(this, m_loaded ? &m_document : nullptr, currentSheet(), sheetCount());
-    if (!outcome.isEmpty())
-        m_outcome->setText(outcome);
+    if (!outcome.status.isEmpty())
+        setStatusText(m_outcome, outcome.status);
+    // Shown after the status bar has taken back its word that the print was sent.
+    if (!outcome.refusal.isEmpty())
+        showErrorBox(this, outcome.refusal);
     // Printing to a file chosen through the dialog may have set a range too.
     showPrintRange();
 }
@@ -325,13 +330,15 @@ void PreviewWindow::exportPdfTo(const QString &path)
     writeStatementPdf(m_document, m_pdfTitle, path);
     // Proposed again for the next export of this run.
     m_pdfPath = path;
-    m_outcome->setText(
+    setStatusText(m_outcome,
         QStringLiteral("Prospetto esportato in %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void PreviewWindow::saveToFile(const QString &path)
 {
     writeReportFile(m_document, QFile::encodeName(path).toStdString());
+    setStatusText(
+        m_outcome, QStringLiteral("Report salvato in %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void PreviewWindow::loadFromFile(const QString &path)
@@ -342,6 +349,9 @@ void PreviewWindow::loadFromFile(const QString &path)
     showDocument();
     showCompleteness();
     goToSheet(1);
+    // What the status bar said of the statement shown before no longer applies.
+    setStatusText(
+        m_outcome, QStringLiteral("Report caricato da %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void PreviewWindow::saveAs()

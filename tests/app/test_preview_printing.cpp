@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -157,6 +159,55 @@ TEST_F(PrintQueue, StoppedPrinterHoldsTheJobAndTheStatusBarSaysSo)
         QString());
     EXPECT_TRUE(
         pdfInfo(printedFile()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+}
+
+// What the status bar says while the box that the print opened is on screen, and the box's text.
+struct BoxSeen
+{
+    QString status;
+    QString text;
+};
+
+BoxSeen printWatchingTheBox(PreviewWindow &window)
+{
+    BoxSeen seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = { window.findChild<QLabel *>(QStringLiteral("outcomeStatus"))->text(), box->text() };
+        box->defaultButton()->click();
+    });
+    poll.start(10);
+    window.print();
+    return seen;
+}
+
+TEST_F(PrintQueue, RefusalAndRemovedPrinterAreToldInTheStatusBarBeforeTheirBoxOpens)
+{
+    const QString printer = QLatin1String(PrivateCupsScheduler::kPdfPrinter);
+    window.print();
+    ASSERT_EQ(
+        status("outcomeStatus"), QStringLiteral("Stampa inviata a monit12-pdf: i fogli 1 e 2."));
+    ASSERT_TRUE(scheduler->waitUntilIdle(kJobMs)) << scheduler->errorLog().toStdString();
+
+    ASSERT_EQ(scheduler->admin(QStringLiteral("cupsreject"), { printer }), QString());
+    const BoxSeen refused = printWatchingTheBox(window);
+    EXPECT_EQ(refused.status, QStringLiteral("La stampante monit12-pdf ha rifiutato la stampa."));
+    EXPECT_TRUE(refused.text.startsWith(
+        QStringLiteral("La stampante monit12-pdf ha rifiutato la stampa: ")))
+        << refused.text.toStdString();
+
+    // Removed while the program runs: named, and said to be gone, in the box and the status bar.
+    ASSERT_EQ(
+        scheduler->admin(QStringLiteral("lpadmin"), { QStringLiteral("-x"), printer }), QString());
+    const BoxSeen removed = printWatchingTheBox(window);
+    EXPECT_EQ(removed.status, QStringLiteral("La stampante monit12-pdf non è più disponibile."));
+    EXPECT_EQ(removed.text,
+        QStringLiteral("La stampante monit12-pdf non è più disponibile: è stata tolta dal sistema "
+                       "di stampa. Scegliere un'altra stampante con Imposta stampante."));
+    EXPECT_EQ(scheduler->printedFiles().size(), 1);
 }
 
 } // namespace

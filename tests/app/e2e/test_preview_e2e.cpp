@@ -103,6 +103,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), s_display->name());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // As under a root shell or a bare session, where Qt would say so on standard error.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         // The machine's print queues never count: a test without a scheduler of its own names a
         // socket where none listens.
         env.insert(QStringLiteral("CUPS_SERVER"),
@@ -259,6 +261,8 @@ TEST_F(PreviewE2E, DataFilePresentShowsTheMaximisedPreviewAndEscapeEndsTheRun)
     EXPECT_TRUE(moved(screenshot(QStringLiteral("preview-sheet-2.png"), moved)));
     pressKey(preview, QStringLiteral("Escape"));
     EXPECT_EQ(programExit(), 0);
+    // As clean as the command-line runs: Qt's notice of the missing runtime folder is dropped.
+    EXPECT_EQ(m_program.readAllStandardError(), QByteArray());
 }
 
 TEST_F(PreviewE2E, DataFileMissingShowsTheMessageAndEnterEndsTheRun)
