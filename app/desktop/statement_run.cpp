@@ -30,13 +30,13 @@ void StatementRuns::run(TFMenu &launcher)
     const Separators separators = regionalSeparators();
     launcher.NomeFile = launcher.dataFile();
     const QString nomeFile = launcher.NomeFile;
-    m_forms.push_back(std::make_unique<TFStampa>(m_fonts,
-        existingDataFileOpener(localPath(nomeFile)), separators,
-        TFStampa::Reporting {
-            [nomeFile] { showPlainMessage(nullptr, missingFileMessage(nomeFile)); },
-            [](const std::u16string &text) {
-                showErrorBox(nullptr, QString::fromStdU16String(text));
-            } }));
+    m_forms.push_back(
+        std::make_unique<TFStampa>(m_fonts, existingDataFileOpener(localPath(nomeFile)), separators,
+            TFStampa::Reporting {
+                [nomeFile] { showPlainMessage(nullptr, missingFileMessage(nomeFile)); },
+                [](const std::u16string &text) {
+                    showErrorBox(nullptr, QString::fromStdU16String(text));
+                } }));
     FStampa = m_forms.back().get();
     previewComposite(FStampa->QRCompositeReport1, m_fonts, FStampa->complete(),
         QString::fromStdU16String(FStampa->readingError()).toStdString(),

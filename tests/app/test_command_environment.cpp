@@ -98,7 +98,8 @@ TEST(FileNameBytes, BatchFoldersNamedInBytes)
         { "--batch", "IN\xC9", "--out", "OUT\xC9", "--locale", "it_IT" }, "C.UTF-8");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(namesBelow(folder.path("OUT\xC9")),
-        (std::set<std::string> { ".monit12-batch.lock", "A.pdf", "summary.csv", "summary.json" }));
+        (std::set<std::string> {
+            ".monit12-batch.lock", "A.pdf", "summary.csv", "summary.json", "summary.xlsx" }));
     EXPECT_FALSE(exists(folder.path("OUT\xEF\xBF\xBD")));
 }
 
