@@ -39,27 +39,27 @@ bool hasAsciiSpace(std::string_view text)
 
 std::string_view trimmed(std::string_view text)
 {
-    for (bool more = true; more && !text.empty();) {
-        more = false;
-        if (isAsciiSpace(text.front())) {
+    // Every wide space starts with a byte beyond ASCII: only such an end is compared with them.
+    const auto wideAt = [](std::string_view t, bool front) -> std::size_t {
+        if (t.empty() || static_cast<unsigned char>(front ? t.front() : t.back()) < 0x80)
+            return 0;
+        for (const std::string_view space : kWideSpaces)
+            if (front ? t.starts_with(space) : t.ends_with(space))
+                return space.size();
+        return 0;
+    };
+    for (;;) {
+        if (!text.empty() && isAsciiSpace(text.front()))
             text.remove_prefix(1);
-            more = true;
-        } else if (isAsciiSpace(text.back())) {
+        else if (!text.empty() && isAsciiSpace(text.back()))
             text.remove_suffix(1);
-            more = true;
-        }
-        for (const std::string_view space : kWideSpaces) {
-            if (text.starts_with(space)) {
-                text.remove_prefix(space.size());
-                more = true;
-            }
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                more = true;
-            }
-        }
+        else if (const std::size_t n = wideAt(text, true))
+            text.remove_prefix(n);
+        else if (const std::size_t n = wideAt(text, false))
+            text.remove_suffix(n);
+        else
+            return text;
     }
-    return text;
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator)
