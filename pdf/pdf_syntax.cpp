@@ -133,15 +133,61 @@ std::string textString(std::u16string_view text)
     return hexString(bytes);
 }
 
+namespace {
+
+// One compressor for every stream a thread deflates, reset between them: a statement has about
+// ten streams, and setting a compressor up anew takes a quarter megabyte of fresh memory each time.
+class Deflater
+{
+public:
+    Deflater() = default;
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+    ~Deflater() { end(); }
+
+    z_stream &at(int level)
+    {
+        if (m_ready && m_level == level) {
+            if (deflateReset(&m_stream) != Z_OK)
+                throw std::runtime_error("zlib compression failed");
+            return m_stream;
+        }
+        end();
+        m_stream = {};
+        if (deflateInit(&m_stream, level) != Z_OK)
+            throw std::runtime_error("zlib compression failed");
+        m_ready = true;
+        m_level = level;
+        return m_stream;
+    }
+
+private:
+    void end()
+    {
+        if (m_ready)
+            deflateEnd(&m_stream);
+        m_ready = false;
+    }
+
+    z_stream m_stream {};
+    bool m_ready = false;
+    int m_level = 0;
+};
+
+} // namespace
+
 std::string deflate(std::string_view bytes, int level)
 {
-    uLongf size = compressBound(uLong(bytes.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-            reinterpret_cast<const Bytef *>(bytes.data()), uLong(bytes.size()), level)
-        != Z_OK)
+    thread_local Deflater deflater;
+    z_stream &stream = deflater.at(level);
+    std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    if (::deflate(&stream, Z_FINISH) != Z_STREAM_END)
         throw std::runtime_error("zlib compression failed");
-    out.resize(size);
+    out.resize(stream.total_out);
     return out;
 }
 
