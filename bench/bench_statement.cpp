@@ -6,9 +6,9 @@
 #include "export/png_export.h"
 #include "export/statement_export.h"
 #include "fonts/font_file_reading.h"
-#include "painting/font_book.h"
 #include "painting/private_font_config.h"
 #include "pdf/statement_pdf.h"
+#include "statement/font_file_metrics.h"
 #include "statement/statement_document.h"
 #include "statement/tf_stampa.h"
 
@@ -25,10 +25,14 @@ namespace {
 const QString kSample = QStringLiteral(MONIT12_SOURCE_DIR "/examples/KESTRAVO.TXT");
 const Separators kItalian { ",", "." };
 
-const FontBook &fonts()
+// The program's one measure of text, with the statement's fonts made drawable for Qt.
+const FontFileMetrics &fonts()
 {
-    static const FontBook book;
-    return book;
+    static const FontFileMetrics metrics = [] {
+        makeStatementFontsDrawable();
+        return FontFileMetrics(readTypefaceFiles());
+    }();
+    return metrics;
 }
 
 } // namespace

@@ -9,13 +9,19 @@
 #include "data/regional_settings.h"
 #include "export/export_error.h"
 #include "export/statement_export.h"
+#include "fonts/font_file_reading.h"
+#include "painting/private_font_config.h"
 #include "statement/tf_stampa.h"
 
 namespace monit12 {
 
 TFStampa *FStampa = nullptr;
 
-StatementRuns::StatementRuns() = default;
+StatementRuns::StatementRuns()
+    : m_fonts(readTypefaceFiles())
+{
+    makeStatementFontsDrawable();
+}
 
 StatementRuns::~StatementRuns()
 {

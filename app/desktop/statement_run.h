@@ -1,7 +1,7 @@
 // The statement run: create the statement form (which reads and fills), then preview it.
 #pragma once
 
-#include "painting/font_book.h"
+#include "statement/font_file_metrics.h"
 
 #include <memory>
 #include <vector>
@@ -27,7 +27,7 @@ public:
     void run(TFMenu &launcher);
 
 private:
-    FontBook m_fonts;
+    FontFileMetrics m_fonts; // the one measure of text, as --pdf and the batch lay out
     std::vector<std::unique_ptr<TFStampa>> m_forms;
 };
 

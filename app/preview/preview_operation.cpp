@@ -1,16 +1,16 @@
 #include "app/preview/preview_operation.h"
 
 #include "app/preview/preview_window.h"
-#include "painting/font_book.h"
 #include "statement/composite_report.h"
 #include "statement/statement_document.h"
+#include "statement/text_metrics.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
 namespace monit12 {
 
-void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete,
+void previewComposite(CompositeReport &composite, const TextMetrics &fonts, bool complete,
     const std::string &error, const QString &pdfPath, const QString &pdfTitle)
 {
     // The list may still hold an earlier pass's members; the pass below empties it.

@@ -9,13 +9,13 @@
 namespace monit12 {
 
 class CompositeReport;
-class FontBook;
+class TextMetrics;
 
 // Blocking: runs a nested event loop while the window is open. Calls the add-reports handler
 // first and shows nothing when the member list is empty. `complete` and `error` say whether the
 // statement behind the composite was read to its end, and travel with the shown document;
 // `pdfPath` is the file name the PDF export proposes.
-void previewComposite(CompositeReport &composite, const FontBook &fonts, bool complete = true,
+void previewComposite(CompositeReport &composite, const TextMetrics &fonts, bool complete = true,
     const std::string &error = {}, const QString &pdfPath = {}, const QString &pdfTitle = {});
 
 } // namespace monit12

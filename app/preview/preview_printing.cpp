@@ -39,7 +39,7 @@ QString sheetsPhrase(SheetRange range)
 
 } // namespace
 
-PreviewPrinting::PreviewPrinting(CompositeReport &composite, const FontBook &fonts)
+PreviewPrinting::PreviewPrinting(CompositeReport &composite, const TextMetrics &fonts)
     : m_composite(composite)
     , m_fonts(fonts)
 {

@@ -13,7 +13,7 @@ class QWidget;
 namespace monit12 {
 
 class CompositeReport;
-class FontBook;
+class TextMetrics;
 
 // What became of a print: what the status bar says (empty when nothing was printed) and, when the
 // print system refused it, the error box's text.
@@ -26,7 +26,7 @@ struct PrintOutcome
 class PreviewPrinting
 {
 public:
-    PreviewPrinting(CompositeReport &composite, const FontBook &fonts);
+    PreviewPrinting(CompositeReport &composite, const TextMetrics &fonts);
     ~PreviewPrinting();
 
     // The printer that printer setup configures and print uses, the system's default printer
@@ -55,7 +55,7 @@ private:
     bool runPrintDialog(QWidget *parent, int sheetCount, const QString &confirm);
 
     CompositeReport &m_composite;
-    const FontBook &m_fonts;
+    const TextMetrics &m_fonts;
     std::unique_ptr<QPrinter> m_printer;
 };
 

@@ -51,7 +51,7 @@ QString askSavePath(QWidget *parent, const QString &caption, const QString &prop
 
 } // namespace
 
-PreviewWindow::PreviewWindow(CompositeReport &composite, const FontBook &fonts, QWidget *parent)
+PreviewWindow::PreviewWindow(CompositeReport &composite, const TextMetrics &fonts, QWidget *parent)
     : QMainWindow(parent)
     // No printer to look up: the print system is asked only when the user prints.
     , m_previewPrinter(QPrinterInfo(), QPrinter::HighResolution)

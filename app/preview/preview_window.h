@@ -16,7 +16,7 @@ class QPrintPreviewWidget;
 namespace monit12 {
 
 class CompositeReport;
-class FontBook;
+class TextMetrics;
 
 class PreviewWindow : public QMainWindow
 {
@@ -24,7 +24,7 @@ class PreviewWindow : public QMainWindow
 
 public:
     // `composite` and `fonts` serve the prints, which lay the statement out afresh.
-    PreviewWindow(CompositeReport &composite, const FontBook &fonts, QWidget *parent = nullptr);
+    PreviewWindow(CompositeReport &composite, const TextMetrics &fonts, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
     // Puts the window on screen maximised, before the first sheet exists.

@@ -1,9 +1,9 @@
 #include "app/preview/print_job.h"
 
 #include "painting/document_pages.h"
-#include "painting/font_book.h"
 #include "statement/composite_report.h"
 #include "statement/statement_document.h"
+#include "statement/text_metrics.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -39,7 +39,7 @@ SheetRange sheetRangeOf(const QPrinter &printer, int currentSheet)
 }
 
 int printComposite(
-    CompositeReport &composite, const FontBook &fonts, QPrinter &printer, SheetRange range)
+    CompositeReport &composite, const TextMetrics &fonts, QPrinter &printer, SheetRange range)
 {
     // The list left by the last pass only grows here; the pass below empties and refills it.
     composite.callAddReports();

@@ -10,7 +10,7 @@ class QPrinter;
 namespace monit12 {
 
 class CompositeReport;
-class FontBook;
+class TextMetrics;
 
 // A4 portrait from the paper's edge, single-sided, automatic paper source, collation off,
 // empty document name. Printer, copies and page range are left as printer setup chose them.
@@ -24,7 +24,7 @@ SheetRange sheetRangeOf(const QPrinter &printer, int currentSheet);
 
 // A generation pass straight onto the printer. Returns the sheets sent; throws SheetOutputError.
 int printComposite(
-    CompositeReport &composite, const FontBook &fonts, QPrinter &printer, SheetRange range);
+    CompositeReport &composite, const TextMetrics &fonts, QPrinter &printer, SheetRange range);
 
 // Laid-out sheets onto the printer. Returns the sheets sent; throws SheetOutputError.
 int printDocument(const LaidOutDocument &document, QPrinter &printer, SheetRange range);

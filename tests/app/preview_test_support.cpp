@@ -4,6 +4,8 @@
 #include "app/preview/preview_window.h"
 #include "data/regional_settings.h"
 #include "document/report_file.h"
+#include "fonts/font_file_reading.h"
+#include "painting/private_font_config.h"
 #include "painting/sheet_image.h"
 #include "statement/statement_document.h"
 #include "tests/support/data_file_builder.h"
@@ -60,10 +62,14 @@ QString printSchedulerProblem()
     return g_schedulerProblem;
 }
 
-const FontBook &previewFonts()
+// The program's one measure of text, with the statement's fonts made drawable for Qt.
+const FontFileMetrics &previewFonts()
 {
-    static const FontBook fonts;
-    return fonts;
+    static const FontFileMetrics metrics = [] {
+        makeStatementFontsDrawable();
+        return FontFileMetrics(readTypefaceFiles());
+    }();
+    return metrics;
 }
 
 QByteArray dataFileFor(const QByteArray &municipality)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/laid_out_document.h"
-#include "painting/font_book.h"
+#include "statement/font_file_metrics.h"
 #include "statement/tf_stampa.h"
 #include "tests/support/qstring_printer.h"
 
@@ -29,7 +29,7 @@ class PrivateCupsScheduler;
 
 class PreviewWindow;
 
-const FontBook &previewFonts();
+const FontFileMetrics &previewFonts();
 
 // The print scheduler of this test process, started by main() before the application object,
 // and why it does not run (empty when it does).

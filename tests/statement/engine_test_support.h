@@ -2,7 +2,7 @@
 // metrics, and small builders for synthetic bands.
 #pragma once
 
-#include "painting/font_book.h"
+#include "tests/statement/font_book.h"
 #include "statement/report_model.h"
 #include "statement/text_metrics.h"
 

@@ -1,7 +1,7 @@
 #include "engine_test_support.h"
 
 #include "fonts/font_file_reading.h"
-#include "painting/font_book.h"
+#include "tests/statement/font_book.h"
 #include "painting/sheet_fonts.h"
 #include "painting/sheet_transform.h"
 #include "statement/label_layout.h"

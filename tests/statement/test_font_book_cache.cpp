@@ -3,7 +3,7 @@
 #include "data/posix_data_file.h"
 #include "data/separators.h"
 #include "fonts/font_file_reading.h"
-#include "painting/font_book.h"
+#include "tests/statement/font_book.h"
 #include "painting/private_font_config.h"
 #include "statement/tf_stampa.h"
 #include "tests/support/qstring_printer.h"

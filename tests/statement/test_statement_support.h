@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/separators.h"
-#include "painting/font_book.h"
+#include "tests/statement/font_book.h"
 #include "statement/design_loader.h"
 #include "statement/tf_stampa.h"
 #include "tests/support/data_file_builder.h"

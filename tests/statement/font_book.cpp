@@ -1,4 +1,4 @@
-#include "painting/font_book.h"
+#include "tests/statement/font_book.h"
 
 #include "fonts/font_file_reading.h"
 #include "painting/private_font_config.h"

@@ -1,5 +1,5 @@
-// The statement's one typeface, Liberation Sans regular and bold, loaded from its files:
-// exact metrics for the layout and fonts for drawing. Needs a QGuiApplication.
+// The statement's one typeface, Liberation Sans regular and bold, measured by Qt (QRawFont): the
+// tests hold the program's own measure (FontFileMetrics) against it. Needs a QGuiApplication.
 #pragma once
 
 #include "fonts/font_file_error.h"
