@@ -2,9 +2,9 @@
 // metrics, and small builders for synthetic bands.
 #pragma once
 
-#include "tests/statement/font_book.h"
 #include "statement/report_model.h"
 #include "statement/text_metrics.h"
+#include "tests/statement/font_book.h"
 
 #include <QString>
 

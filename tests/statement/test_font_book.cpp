@@ -1,10 +1,10 @@
 #include "engine_test_support.h"
 
 #include "fonts/font_file_reading.h"
-#include "tests/statement/font_book.h"
 #include "painting/sheet_fonts.h"
 #include "painting/sheet_transform.h"
 #include "statement/label_layout.h"
+#include "tests/statement/font_book.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "data/posix_data_file.h"
 #include "data/separators.h"
 #include "fonts/font_file_reading.h"
-#include "tests/statement/font_book.h"
 #include "painting/private_font_config.h"
 #include "statement/tf_stampa.h"
+#include "tests/statement/font_book.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "data/separators.h"
-#include "tests/statement/font_book.h"
 #include "statement/design_loader.h"
 #include "statement/tf_stampa.h"
+#include "tests/statement/font_book.h"
 #include "tests/support/data_file_builder.h"
 
 #include <QByteArray>
