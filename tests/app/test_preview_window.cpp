@@ -4,7 +4,7 @@
 #include "document/report_file.h"
 #include "preview_test_support.h"
 
-#include "app/preview/pdf_export.h"
+#include "app/preview/proposed_pdf_path.h"
 
 #include <QAction>
 #include <QApplication>

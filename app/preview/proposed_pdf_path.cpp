@@ -1,4 +1,4 @@
-#include "app/preview/pdf_export.h"
+#include "app/preview/proposed_pdf_path.h"
 
 #include <QDir>
 #include <QFileInfo>
