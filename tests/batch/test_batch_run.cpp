@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <set>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +100,25 @@ void startInOwnGroup(QProcess &batch, const QStringList &arguments)
     batch.setChildProcessModifier([] { setpgid(0, 0); });
     batch.start();
     ASSERT_TRUE(batch.waitForStarted());
+}
+
+// Removes a tree whatever its depth, each folder named relative to its parent's descriptor.
+void removeTreeAt(int parent, const char *name)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        ::unlinkat(parent, name, 0);
+        return;
+    }
+    DIR *dir = ::fdopendir(fd);
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.emplace_back(entry->d_name);
+    for (const std::string &child : names)
+        removeTreeAt(fd, child.c_str());
+    ::closedir(dir);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
 } // namespace
@@ -191,6 +213,57 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
             QStringLiteral("BLOCCATA/KESTRAVO.TXT: Impossibile creare la cartella ") + out
                 + QStringLiteral("/BLOCCATA."),
             QStringLiteral("CAF\\xC9.TXT: ") + QString::fromUtf8(nameText) }));
+}
+
+TEST(BatchRun, AFolderTooDeepToNameGetsARowAndLinksGiveWayToRealFolders)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QByteArray sample = readFile(kSample);
+    // Links that sort before the real folder, and two links to one folder outside the tree.
+    writeFile(in + QStringLiteral("/z/KESTRAVO.TXT"), sample);
+    writeFile(dir.filePath(QStringLiteral("fuori/KESTRAVO.TXT")), sample);
+    const QByteArray root = QFile::encodeName(in);
+    ASSERT_EQ(::symlink("z", root + "/a"), 0);
+    ASSERT_EQ(::symlink("../fuori", root + "/n"), 0);
+    ASSERT_EQ(::symlink("../fuori", root + "/m"), 0);
+    // Folders nested below the longest path the system takes, made one below the other.
+    const QByteArray level(200, 'd');
+    int fd = ::open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QByteArray relative;
+    QByteArray tooLong; // the first folder whose path cannot be named
+    for (int depth = 0; depth < 23; ++depth) {
+        ASSERT_EQ(::mkdirat(fd, level, 0700), 0);
+        const int next = ::openat(fd, level, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        relative += (relative.isEmpty() ? "" : "/") + level;
+        if (tooLong.isEmpty() && root.size() + 1 + relative.size() >= PATH_MAX)
+            tooLong = relative;
+    }
+    const int data = ::openat(fd, "KESTRAVO.TXT", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::write(data, sample.constData(), std::size_t(sample.size())), sample.size());
+    ::close(data);
+    ::close(fd);
+    const std::unique_ptr<const char, void (*)(const char *)> removeDeep(
+        root.constData(), [](const char *path) {
+            const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            removeTreeAt(folder, std::string(200, 'd').c_str());
+            ::close(folder);
+        });
+
+    const ProgramRun run = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out,
+        QStringLiteral("--jobs"), QStringLiteral("1") });
+
+    EXPECT_EQ(run.exitCode, 1);
+    const QByteArray reason = "Impossibile leggere la cartella: il percorso è lungo "
+        + QByteArray::number(root.size() + 1 + tooLong.size())
+        + " byte: il sistema ne consente al massimo " + QByteArray::number(PATH_MAX - 1) + ".";
+    EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
+        kBom + kHeader + tooLong + kNoStatement + reason + ",,\r\n" + "m/KESTRAVO.TXT" + kCantuRow
+            + "m/KESTRAVO.pdf,,,\r\n" + "z/KESTRAVO.TXT" + kCantuRow + "z/KESTRAVO.pdf,,,\r\n");
+    EXPECT_TRUE(run.err.endsWith("2 prospetti, 1 errori\n")) << run.err.toStdString();
 }
 
 TEST(BatchRun, ASecondBatchIntoTheSameFolderIsRefusedWhileTheFirstRuns)
