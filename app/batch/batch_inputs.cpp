@@ -32,7 +32,8 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// What keeps an entry that is not a folder from being read as a data file; empty for none.
+} // namespace
+
 QString entryProblem(const QByteArray &path)
 {
     struct stat target
@@ -55,8 +56,12 @@ QString entryProblem(const QByteArray &path)
         return QStringLiteral("Non è un file di dati ma un socket.");
     if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode))
         return QStringLiteral("Non è un file di dati ma un dispositivo.");
+    if (S_ISDIR(target.st_mode))
+        return QStringLiteral("Non è un file di dati ma una cartella.");
     return QStringLiteral("Non è un file di dati.");
 }
+
+namespace {
 
 struct Found
 {
