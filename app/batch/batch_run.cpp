@@ -10,6 +10,7 @@
 #include "app/batch/batch_worker.h"
 #include "app/batch/batch_worker_process.h"
 #include "app/batch/earlier_summaries.h"
+#include "app/batch/folder_in_the_way.h"
 #include "app/batch/output_folder_lock.h"
 #include "app/batch/worker_answer.h"
 #include "app/batch/worker_requests.h"
@@ -173,9 +174,11 @@ private:
             const QString folder = QFileInfo(m_inputs[*next].outputPath).path();
             if (makeLocalFolders(folder))
                 return next;
+            const QString inTheWay = folderInTheWay(folder);
             m_schedule.notSent(*next,
-                QStringLiteral("Impossibile creare la cartella %1.")
-                    .arg(QDir::toNativeSeparators(folder)));
+                QStringLiteral("Impossibile creare la cartella %1%2.")
+                    .arg(QDir::toNativeSeparators(folder),
+                        inTheWay.isEmpty() ? QString() : QLatin1String(": ") + inTheWay));
         }
         return std::nullopt;
     }
@@ -282,9 +285,13 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     if (!isReadableFolder(line.batchInput))
         throw RunError(
             QStringLiteral("Impossibile leggere la cartella %1").arg(line.batchInput), 2);
-    if (!outputFolderWritable(line.output))
+    if (!outputFolderWritable(line.output)) {
+        const QString inTheWay = folderInTheWay(line.output);
         throw RunError(
-            QStringLiteral("Impossibile scrivere nella cartella %1").arg(line.output), 2);
+            QStringLiteral("Impossibile scrivere nella cartella %1%2")
+                .arg(line.output, inTheWay.isEmpty() ? QString() : QLatin1String(": ") + inTheWay),
+            2);
+    }
     const OutputFolderLock lock(line.output);
     const BatchFormat format = outputKindOf(line);
     std::vector<BatchInput> inputs = listBatchInputs(line.batchInput, line.output, format);

@@ -196,9 +196,10 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
     const QByteArray nameText = "Il nome non è valido nella codifica dei caratteri del sistema.";
     EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
         kBom + kHeader + "ATTESA.TXT" + kNoStatement + fifo + ",,\r\n" + "BLOCCATA/KESTRAVO.TXT"
-            + kNoStatement + "Impossibile creare la cartella " + QFile::encodeName(out)
-            + "/BLOCCATA.,,\r\n" + "CAF\\xC9.TXT" + kNoStatement + nameText + ",,\r\n"
-            + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,,,\r\n"
+            + kNoStatement + "\"Impossibile creare la cartella " + QFile::encodeName(out)
+            + "/BLOCCATA: " + QFile::encodeName(out)
+            + "/BLOCCATA è un file, non una cartella.\",,\r\n" + "CAF\\xC9.TXT" + kNoStatement
+            + nameText + ",,\r\n" + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,,,\r\n"
             + "LOMBARDIA/COMO/KESTRAVO.TXT" + kCantuRow + "LOMBARDIA/COMO/KESTRAVO.pdf,,,\r\n");
     EXPECT_EQ(entries(out),
         (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("BLOCCATA"),
@@ -211,7 +212,8 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
         (QStringList { QStringLiteral("2 prospetti, 3 errori"),
             QStringLiteral("ATTESA.TXT: ") + QString::fromUtf8(fifo),
             QStringLiteral("BLOCCATA/KESTRAVO.TXT: Impossibile creare la cartella ") + out
-                + QStringLiteral("/BLOCCATA."),
+                + QStringLiteral("/BLOCCATA: ") + out
+                + QStringLiteral("/BLOCCATA è un file, non una cartella."),
             QStringLiteral("CAF\\xC9.TXT: ") + QString::fromUtf8(nameText) }));
 }
 
@@ -370,7 +372,11 @@ TEST(BatchRun, UsageErrorsAndUnwritableOutputExitTwo)
             { QStringLiteral("--batch"), in, QStringLiteral("--out"),
                 aFile + QStringLiteral("/out") },
             QStringLiteral("monit12: Impossibile scrivere nella cartella ") + aFile
-                + QStringLiteral("/out") },
+                + QStringLiteral("/out: ") + aFile
+                + QStringLiteral(" è un file, non una cartella") },
+        { "output is a file", { QStringLiteral("--batch"), in, QStringLiteral("--out"), aFile },
+            QStringLiteral("monit12: Impossibile scrivere nella cartella ") + aFile
+                + QStringLiteral(": ") + aFile + QStringLiteral(" è un file, non una cartella") },
     };
     for (const auto &c : cases) {
         const ProgramRun run = runMonit12(c.arguments);
