@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,6 +267,45 @@ TEST(BatchRun, AFolderTooDeepToNameGetsARowAndLinksGiveWayToRealFolders)
         kBom + kHeader + tooLong + kNoStatement + reason + ",,\r\n" + "m/KESTRAVO.TXT" + kCantuRow
             + "m/KESTRAVO.pdf,,,\r\n" + "z/KESTRAVO.TXT" + kCantuRow + "z/KESTRAVO.pdf,,,\r\n");
     EXPECT_TRUE(run.err.endsWith("2 prospetti, 1 errori\n")) << run.err.toStdString();
+}
+
+TEST(BatchRun, TheRunFitsTheLimitOfOpenFiles)
+{
+    const struct
+    {
+        rlim_t limit;
+        int exitCode;
+        QByteArray lastLine;
+    } cases[] = {
+        // Four workers and groups of many files would need far more than twenty.
+        { 20, 0, "30 prospetti, 0 errori\n" },
+        { 10, 2,
+            "monit12: Il limite dei file aperti (ulimit -n 10) è troppo basso per il batch: ne "
+            "servono almeno 15\n" },
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in"));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(in);
+        for (int i = 0; i < 30; ++i)
+            QFile::copy(kSample, QStringLiteral("%1/%2.TXT").arg(in).arg(i));
+        QProcess batch;
+        prepareMonit12(batch);
+        batch.setArguments({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out,
+            QStringLiteral("--jobs"), QStringLiteral("4") });
+        const rlim_t limit = c.limit;
+        batch.setChildProcessModifier([limit] {
+            const rlimit files { limit, limit };
+            ::setrlimit(RLIMIT_NOFILE, &files);
+        });
+        batch.start();
+        ASSERT_TRUE(batch.waitForFinished(300000)) << c.limit;
+        EXPECT_EQ(batch.exitCode(), c.exitCode) << c.limit;
+        // Said once, whatever the number of files.
+        EXPECT_EQ(batch.readAllStandardError(), c.lastLine) << c.limit;
+        EXPECT_EQ(pdfsIn(out).size(), c.exitCode == 0 ? 30 : 0) << c.limit;
+    }
 }
 
 TEST(BatchRun, ASecondBatchIntoTheSameFolderIsRefusedWhileTheFirstRuns)
