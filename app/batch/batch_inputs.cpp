@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -30,7 +32,8 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// What keeps an entry that is not a folder from being read as a data file; empty for none.
+} // namespace
+
 QString entryProblem(const QByteArray &path)
 {
     struct stat target
@@ -53,8 +56,12 @@ QString entryProblem(const QByteArray &path)
         return QStringLiteral("Non è un file di dati ma un socket.");
     if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode))
         return QStringLiteral("Non è un file di dati ma un dispositivo.");
+    if (S_ISDIR(target.st_mode))
+        return QStringLiteral("Non è un file di dati ma una cartella.");
     return QStringLiteral("Non è un file di dati.");
 }
+
+namespace {
 
 struct Found
 {
@@ -62,7 +69,31 @@ struct Found
     QString problem;
 };
 
+// A path the system cannot take whole: it is longer than PATH_MAX allows.
+QString tooLongText(qsizetype length)
+{
+    return QStringLiteral("il percorso è lungo %1 byte: il sistema ne consente al massimo %2")
+        .arg(length)
+        .arg(PATH_MAX - 1);
+}
+
+QString unreadableFolderText(const QString &reason)
+{
+    return QStringLiteral("Impossibile leggere la cartella: %1.").arg(reason);
+}
+
+struct FolderEntry
+{
+    QByteArray name;
+    bool folder = false; // a folder, or a link to one
+    bool link = false;
+    std::pair<dev_t, ino_t> id {};
+};
+
 // Walks the folders below the input folder, each real folder once (a link back up ends there).
+// A folder is read whole and closed before its subfolders are, so that one descriptor is open at
+// a time however deep the tree; real folders are walked before links, so that a folder reached
+// both ways is listed by its real path, and links in name order whatever the folder's order.
 class FolderWalk
 {
 public:
@@ -79,6 +110,16 @@ public:
         if (stat(m_root.constData(), &rootStat) == 0)
             m_seen.insert({ rootStat.st_dev, rootStat.st_ino });
         walk({});
+        while (!m_links.empty()) {
+            const QByteArray link = *m_links.begin();
+            m_links.erase(m_links.begin());
+            struct stat target
+            {
+            };
+            if (stat(pathOf(link).constData(), &target) == 0
+                && m_seen.insert({ target.st_dev, target.st_ino }).second)
+                walk(link);
+        }
         return std::move(m_found);
     }
 
@@ -88,36 +129,68 @@ private:
         return relative.isEmpty() ? m_root : m_root + '/' + relative;
     }
 
-    void walk(const QByteArray &relative)
+    // The folder's entries; false, with the reason listed, when it cannot be read.
+    bool read(const QByteArray &relative, std::vector<FolderEntry> &entries)
     {
-        const std::unique_ptr<DIR, int (*)(DIR *)> dir(
-            opendir(pathOf(relative).constData()), closedir);
+        const QByteArray path = pathOf(relative);
+        if (path.size() >= PATH_MAX) {
+            m_found.push_back({ relative, unreadableFolderText(tooLongText(path.size())) });
+            return false;
+        }
+        const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(path.constData()), closedir);
         if (!dir) {
-            m_found.push_back({ relative,
-                QStringLiteral("Impossibile leggere la cartella: %1.").arg(systemReason(errno)) });
-            return;
+            m_found.push_back({ relative, unreadableFolderText(systemReason(errno)) });
+            return false;
         }
         while (const dirent *entry = readdir(dir.get())) {
-            const QByteArray name(entry->d_name);
-            if (name == "." || name == "..")
+            FolderEntry found { QByteArray(entry->d_name) };
+            if (found.name == "." || found.name == "..")
                 continue;
-            const QByteArray child = relative.isEmpty() ? name : relative + '/' + name;
-            const QByteArray path = pathOf(child);
+            // Relative to the open folder: a path too long to name still says what it is.
             struct stat target
             {
             };
-            if (stat(path.constData(), &target) == 0 && S_ISDIR(target.st_mode)) {
-                if (m_seen.insert({ target.st_dev, target.st_ino }).second)
-                    walk(child);
-                continue;
+            if (fstatat(dirfd(dir.get()), entry->d_name, &target, 0) == 0
+                && S_ISDIR(target.st_mode)) {
+                found.folder = true;
+                found.id = { target.st_dev, target.st_ino };
+                struct stat link
+                {
+                };
+                found.link
+                    = fstatat(dirfd(dir.get()), entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISLNK(link.st_mode);
             }
-            if (isDataFileName(name))
-                m_found.push_back({ child, entryProblem(path) });
+            entries.push_back(std::move(found));
+        }
+        return true;
+    }
+
+    void walk(const QByteArray &relative)
+    {
+        std::vector<FolderEntry> entries;
+        if (!read(relative, entries))
+            return;
+        for (const FolderEntry &entry : entries) {
+            const QByteArray child = relative.isEmpty() ? entry.name : relative + '/' + entry.name;
+            if (entry.link) {
+                m_links.insert(child);
+            } else if (entry.folder) {
+                if (m_seen.insert(entry.id).second)
+                    walk(child);
+            } else if (isDataFileName(entry.name)) {
+                const QByteArray path = pathOf(child);
+                m_found.push_back({ child,
+                    path.size() >= PATH_MAX ? QStringLiteral("Impossibile leggere il file: %1.")
+                                                  .arg(tooLongText(path.size()))
+                                            : entryProblem(path) });
+            }
         }
     }
 
     QByteArray m_root;
     std::set<std::pair<dev_t, ino_t>> m_seen;
+    std::set<QByteArray> m_links; // links to folders not yet walked, in name order
     std::vector<Found> m_found;
 };
 

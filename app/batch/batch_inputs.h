@@ -30,6 +30,10 @@ struct BatchInput
     bool clash = false;
 };
 
+// What keeps the entry at `path` from being read as a data file (a FIFO, a folder, a link to
+// nothing, ...); empty for a regular file. Only looks at the entry: never opens it.
+QString entryProblem(const QByteArray &path);
+
 // Name order is the byte order of the paths below the input folder, as `LC_ALL=C ls` sorts.
 // Folders are walked wherever they lead (links to folders too), each at most once; a subfolder
 // that cannot be read is listed with its reason. Throws nothing: the caller has checked `inDir`.

@@ -9,7 +9,9 @@
 #include "app/batch/batch_summary.h"
 #include "app/batch/batch_worker.h"
 #include "app/batch/batch_worker_process.h"
+#include "app/batch/descriptor_budget.h"
 #include "app/batch/earlier_summaries.h"
+#include "app/batch/folder_in_the_way.h"
 #include "app/batch/output_folder_lock.h"
 #include "app/batch/worker_answer.h"
 #include "app/batch/worker_requests.h"
@@ -40,6 +42,14 @@ namespace {
 // A worker holds this many files at most: it commits the files waiting on its input together,
 // and keeps rendering while the run reads its answers.
 constexpr std::size_t kFilesInFlight = 16;
+
+// Open beside the workers' pipes at a time: an output folder made, cleared or synced, a
+// summary, a worker's pipes while it starts.
+constexpr int kRunDescriptors = 4;
+// What the run and one worker need at the least: the signals' pipe, the worker's two pipes and
+// the run's own, and the worker's standard files, one statement and its group.
+constexpr int kFewestDescriptors = 2 + 2 + kRunDescriptors;
+constexpr int kFewestWorkerDescriptors = 3 + 4;
 
 struct Worker
 {
@@ -96,6 +106,8 @@ public:
         int jobs = line.jobs > 0 ? line.jobs : availableCores();
         if (line.batchPng && line.jobs <= 0)
             jobs = pngJobsThatFit(jobs, line.dpi, machineMemoryBytes());
+        // Each worker holds two pipes here; the rest of the run opens a few files at a time.
+        jobs = std::min(jobs, std::max(1, (freeDescriptors() - kRunDescriptors) / 2));
         m_jobs = std::min<int>(jobs, int(m_inputs.size()));
         // An entry that is no data file gets no statement: what an earlier run wrote in its
         // place must not pass for one. A clash's place belongs to the file before it.
@@ -173,9 +185,11 @@ private:
             const QString folder = QFileInfo(m_inputs[*next].outputPath).path();
             if (makeLocalFolders(folder))
                 return next;
+            const QString inTheWay = folderInTheWay(folder);
             m_schedule.notSent(*next,
-                QStringLiteral("Impossibile creare la cartella %1.")
-                    .arg(QDir::toNativeSeparators(folder)));
+                QStringLiteral("Impossibile creare la cartella %1%2.")
+                    .arg(QDir::toNativeSeparators(folder),
+                        inTheWay.isEmpty() ? QString() : QLatin1String(": ") + inTheWay));
         }
         return std::nullopt;
     }
@@ -282,10 +296,22 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     if (!isReadableFolder(line.batchInput))
         throw RunError(
             QStringLiteral("Impossibile leggere la cartella %1").arg(line.batchInput), 2);
-    if (!outputFolderWritable(line.output))
+    if (!outputFolderWritable(line.output)) {
+        const QString inTheWay = folderInTheWay(line.output);
         throw RunError(
-            QStringLiteral("Impossibile scrivere nella cartella %1").arg(line.output), 2);
+            QStringLiteral("Impossibile scrivere nella cartella %1%2")
+                .arg(line.output, inTheWay.isEmpty() ? QString() : QLatin1String(": ") + inTheWay),
+            2);
+    }
     const OutputFolderLock lock(line.output);
+    const int needed = std::max(descriptorLimit() - freeDescriptors() + kFewestDescriptors,
+        kFewestDescriptors + kFewestWorkerDescriptors);
+    if (descriptorLimit() < needed)
+        throw RunError(QStringLiteral("Il limite dei file aperti (ulimit -n %1) è troppo basso per "
+                                      "il batch: ne servono almeno %2")
+                           .arg(descriptorLimit())
+                           .arg(needed),
+            2);
     const BatchFormat format = outputKindOf(line);
     std::vector<BatchInput> inputs = listBatchInputs(line.batchInput, line.output, format);
     if (inputs.empty())

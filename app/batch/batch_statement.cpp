@@ -16,6 +16,7 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace monit12 {
@@ -70,6 +71,19 @@ BatchOutcome renderBatchStatement(
 {
     try {
         const QString fileName = QFileInfo(job.inputPath).fileName();
+        // An entry that stopped being a regular file since the scan says what it is now; one
+        // that has gone is the missing data file.
+        const std::string local = localPath(job.inputPath);
+        struct stat entry
+        {
+        };
+        if (::lstat(local.c_str(), &entry) == 0) {
+            const QString problem = entryProblem(QByteArray::fromStdString(local));
+            if (!problem.isEmpty()) {
+                removeBatchOutput(job.outputPath, job.format);
+                return failedOutcome(problem);
+            }
+        }
         // A reading that stops is looked at once the form is made, where its place is known.
         TFStampa form(fonts, existingDataFileOpener(localPath(job.inputPath)), separators,
             { [&] { throw RunError(missingFileMessage(fileName)); }, {} });

@@ -1,6 +1,7 @@
 #include "app/batch/batch_worker.h"
 
 #include "app/batch/batch_statement.h"
+#include "app/batch/descriptor_budget.h"
 #include "app/batch/earlier_summaries.h"
 #include "app/batch/statement_group.h"
 #include "app/batch/worker_requests.h"
@@ -9,6 +10,7 @@
 #include "fonts/font_file_reading.h"
 #include "statement/font_file_metrics.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,16 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 // A group's files stay open until it is committed: bounded well below the descriptor limit.
 constexpr std::size_t kLargestGroup = 64;
+// Open beside a group's files while a statement is rendered and the group committed: the data
+// file, an output folder being cleared or synced, and one to spare.
+constexpr int kStatementDescriptors = 3;
+
+// As many files as fit beside those open once the worker is set up; one at the least.
+std::size_t largestGroup()
+{
+    const int free = freeDescriptors() - kStatementDescriptors;
+    return std::size_t(std::clamp(free, 1, int(kLargestGroup)));
+}
 
 } // namespace
 
@@ -58,6 +70,7 @@ int runBatchWorker(const CommandLine &line)
     job.format = outputKindOf(line);
     job.dpi = line.dpi;
     WorkerRequests requests(STDIN_FILENO);
+    const std::size_t groupLimit = largestGroup();
     StatementGroup group;
     EarlierSummaries earlierSummaries;
     // The group's files get their names: the earlier summaries go first.
@@ -70,8 +83,7 @@ int runBatchWorker(const CommandLine &line)
         for (;;) {
             // A group ends when no request is waiting: its outcomes go out before the worker
             // waits.
-            if (!group.empty() && (!requests.waiting() || group.size() >= kLargestGroup)
-                && !commit())
+            if (!group.empty() && (!requests.waiting() || group.size() >= groupLimit) && !commit())
                 return 1;
             const auto request = requests.next();
             if (!request)

@@ -13,11 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <set>
+#include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +103,25 @@ void startInOwnGroup(QProcess &batch, const QStringList &arguments)
     ASSERT_TRUE(batch.waitForStarted());
 }
 
+// Removes a tree whatever its depth, each folder named relative to its parent's descriptor.
+void removeTreeAt(int parent, const char *name)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        ::unlinkat(parent, name, 0);
+        return;
+    }
+    DIR *dir = ::fdopendir(fd);
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.emplace_back(entry->d_name);
+    for (const std::string &child : names)
+        removeTreeAt(fd, child.c_str());
+    ::closedir(dir);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
 } // namespace
 
 TEST(BatchRun, MixedFolderGivesPdfsForGoodFilesAndTheSummaryForAll)
@@ -174,9 +197,10 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
     const QByteArray nameText = "Il nome non è valido nella codifica dei caratteri del sistema.";
     EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
         kBom + kHeader + "ATTESA.TXT" + kNoStatement + fifo + ",,\r\n" + "BLOCCATA/KESTRAVO.TXT"
-            + kNoStatement + "Impossibile creare la cartella " + QFile::encodeName(out)
-            + "/BLOCCATA.,,\r\n" + "CAF\\xC9.TXT" + kNoStatement + nameText + ",,\r\n"
-            + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,,,\r\n"
+            + kNoStatement + "\"Impossibile creare la cartella " + QFile::encodeName(out)
+            + "/BLOCCATA: " + QFile::encodeName(out)
+            + "/BLOCCATA è un file, non una cartella.\",,\r\n" + "CAF\\xC9.TXT" + kNoStatement
+            + nameText + ",,\r\n" + "CANTU/KESTRAVO.TXT" + kCantuRow + "CANTU/KESTRAVO.pdf,,,\r\n"
             + "LOMBARDIA/COMO/KESTRAVO.TXT" + kCantuRow + "LOMBARDIA/COMO/KESTRAVO.pdf,,,\r\n");
     EXPECT_EQ(entries(out),
         (QStringList { QStringLiteral(".monit12-batch.lock"), QStringLiteral("BLOCCATA"),
@@ -189,8 +213,99 @@ TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
         (QStringList { QStringLiteral("2 prospetti, 3 errori"),
             QStringLiteral("ATTESA.TXT: ") + QString::fromUtf8(fifo),
             QStringLiteral("BLOCCATA/KESTRAVO.TXT: Impossibile creare la cartella ") + out
-                + QStringLiteral("/BLOCCATA."),
+                + QStringLiteral("/BLOCCATA: ") + out
+                + QStringLiteral("/BLOCCATA è un file, non una cartella."),
             QStringLiteral("CAF\\xC9.TXT: ") + QString::fromUtf8(nameText) }));
+}
+
+TEST(BatchRun, AFolderTooDeepToNameGetsARowAndLinksGiveWayToRealFolders)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QByteArray sample = readFile(kSample);
+    // Links that sort before the real folder, and two links to one folder outside the tree.
+    writeFile(in + QStringLiteral("/z/KESTRAVO.TXT"), sample);
+    writeFile(dir.filePath(QStringLiteral("fuori/KESTRAVO.TXT")), sample);
+    const QByteArray root = QFile::encodeName(in);
+    ASSERT_EQ(::symlink("z", root + "/a"), 0);
+    ASSERT_EQ(::symlink("../fuori", root + "/n"), 0);
+    ASSERT_EQ(::symlink("../fuori", root + "/m"), 0);
+    // Folders nested below the longest path the system takes, made one below the other.
+    const QByteArray level(200, 'd');
+    int fd = ::open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QByteArray relative;
+    QByteArray tooLong; // the first folder whose path cannot be named
+    for (int depth = 0; depth < 23; ++depth) {
+        ASSERT_EQ(::mkdirat(fd, level, 0700), 0);
+        const int next = ::openat(fd, level, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        relative += (relative.isEmpty() ? "" : "/") + level;
+        if (tooLong.isEmpty() && root.size() + 1 + relative.size() >= PATH_MAX)
+            tooLong = relative;
+    }
+    const int data = ::openat(fd, "KESTRAVO.TXT", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::write(data, sample.constData(), std::size_t(sample.size())), sample.size());
+    ::close(data);
+    ::close(fd);
+    const std::unique_ptr<const char, void (*)(const char *)> removeDeep(
+        root.constData(), [](const char *path) {
+            const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            removeTreeAt(folder, std::string(200, 'd').c_str());
+            ::close(folder);
+        });
+
+    const ProgramRun run = runMonit12({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out,
+        QStringLiteral("--jobs"), QStringLiteral("1") });
+
+    EXPECT_EQ(run.exitCode, 1);
+    const QByteArray reason = "Impossibile leggere la cartella: il percorso è lungo "
+        + QByteArray::number(root.size() + 1 + tooLong.size())
+        + " byte: il sistema ne consente al massimo " + QByteArray::number(PATH_MAX - 1) + ".";
+    EXPECT_EQ(readFile(out + QStringLiteral("/summary.csv")),
+        kBom + kHeader + tooLong + kNoStatement + reason + ",,\r\n" + "m/KESTRAVO.TXT" + kCantuRow
+            + "m/KESTRAVO.pdf,,,\r\n" + "z/KESTRAVO.TXT" + kCantuRow + "z/KESTRAVO.pdf,,,\r\n");
+    EXPECT_TRUE(run.err.endsWith("2 prospetti, 1 errori\n")) << run.err.toStdString();
+}
+
+TEST(BatchRun, TheRunFitsTheLimitOfOpenFiles)
+{
+    const struct
+    {
+        rlim_t limit;
+        int exitCode;
+        QByteArray lastLine;
+    } cases[] = {
+        // Four workers and groups of many files would need far more than twenty.
+        { 20, 0, "30 prospetti, 0 errori\n" },
+        { 10, 2,
+            "monit12: Il limite dei file aperti (ulimit -n 10) è troppo basso per il batch: ne "
+            "servono almeno 15\n" },
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in"));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(in);
+        for (int i = 0; i < 30; ++i)
+            QFile::copy(kSample, QStringLiteral("%1/%2.TXT").arg(in).arg(i));
+        QProcess batch;
+        prepareMonit12(batch);
+        batch.setArguments({ QStringLiteral("--batch"), in, QStringLiteral("--out"), out,
+            QStringLiteral("--jobs"), QStringLiteral("4") });
+        const rlim_t limit = c.limit;
+        batch.setChildProcessModifier([limit] {
+            const rlimit files { limit, limit };
+            ::setrlimit(RLIMIT_NOFILE, &files);
+        });
+        batch.start();
+        ASSERT_TRUE(batch.waitForFinished(300000)) << c.limit;
+        EXPECT_EQ(batch.exitCode(), c.exitCode) << c.limit;
+        // Said once, whatever the number of files.
+        EXPECT_EQ(batch.readAllStandardError(), c.lastLine) << c.limit;
+        EXPECT_EQ(pdfsIn(out).size(), c.exitCode == 0 ? 30 : 0) << c.limit;
+    }
 }
 
 TEST(BatchRun, ASecondBatchIntoTheSameFolderIsRefusedWhileTheFirstRuns)
@@ -297,7 +412,11 @@ TEST(BatchRun, UsageErrorsAndUnwritableOutputExitTwo)
             { QStringLiteral("--batch"), in, QStringLiteral("--out"),
                 aFile + QStringLiteral("/out") },
             QStringLiteral("monit12: Impossibile scrivere nella cartella ") + aFile
-                + QStringLiteral("/out") },
+                + QStringLiteral("/out: ") + aFile
+                + QStringLiteral(" è un file, non una cartella") },
+        { "output is a file", { QStringLiteral("--batch"), in, QStringLiteral("--out"), aFile },
+            QStringLiteral("monit12: Impossibile scrivere nella cartella ") + aFile
+                + QStringLiteral(": ") + aFile + QStringLiteral(" è un file, non una cartella") },
     };
     for (const auto &c : cases) {
         const ProgramRun run = runMonit12(c.arguments);

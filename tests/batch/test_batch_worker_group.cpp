@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace monit12;
 using namespace monit12::test;
 
@@ -116,6 +118,37 @@ TEST(BatchWorkerGroup, AnswersInOrderOnceNothingMoreIsWaiting)
     worker.process().closeWriteChannel();
     EXPECT_TRUE(worker.process().waitForFinished(60000));
     EXPECT_EQ(worker.process().exitCode(), 0);
+}
+
+TEST(BatchWorkerGroup, AnEntryThatChangedSinceTheScanIsFailedWithWhatItIsNow)
+{
+    QTemporaryDir dir;
+    Worker worker(dir);
+    // The scan found data files here; each has since become something else, or gone.
+    const QString fifo = dir.filePath(QStringLiteral("ATTESA.TXT"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("CARTELLA.TXT"));
+    QDir().mkpath(folder);
+    const QString gone = dir.filePath(QStringLiteral("SPARITO.TXT"));
+    const struct
+    {
+        QString input;
+        QString error;
+    } cases[] = {
+        { fifo, QStringLiteral("Non è un file di dati ma una FIFO (named pipe).") },
+        { folder, QStringLiteral("Non è un file di dati ma una cartella.") },
+        { gone, QStringLiteral("Non trovo il file SPARITO.TXT impossibile proseguire.") },
+    };
+    QByteArray requests;
+    for (const auto &c : cases)
+        requests += worker.request(c.input, worker.out(QFileInfo(c.input).baseName() + ".pdf"));
+    worker.send(requests);
+    // A FIFO opened to be read would hold the worker here until a writer came.
+    const std::vector<BatchOutcome> answers = worker.answers(3);
+    ASSERT_EQ(answers.size(), 3u);
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(answers[i].error, cases[i].error) << cases[i].input.toStdString();
+    EXPECT_EQ(worker.outEntries(), QStringList());
 }
 
 // How many files the process holds open in `folder`: a group's files before their commit.
