@@ -13,6 +13,7 @@
 #include "app/batch/output_folder_lock.h"
 #include "app/batch/worker_answer.h"
 #include "app/batch/worker_requests.h"
+#include "app/common/message_texts.h"
 #include "app/common/png_memory.h"
 #include "app/common/run_error.h"
 #include "export/export_error.h"
@@ -246,7 +247,8 @@ private:
     void recorded(std::size_t file, const BatchOutcome &outcome)
     {
         if (!outcome.written())
-            m_progress.print(m_inputs[file].fileName + QLatin1String(": ") + outcome.error);
+            m_progress.print(m_inputs[file].fileName + QLatin1String(": ")
+                + errorTextWithPlace(outcome.error, outcome.errorPlace.toStdString()));
         m_progress.update(m_schedule.done(), m_schedule.fileCount());
     }
 
