@@ -246,9 +246,12 @@ private:
 
     void recorded(std::size_t file, const BatchOutcome &outcome)
     {
+        // Only a reading error has a place; the other messages print as they are.
         if (!outcome.written())
             m_progress.print(m_inputs[file].fileName + QLatin1String(": ")
-                + errorTextWithPlace(outcome.error, outcome.errorPlace.toStdString()));
+                + (outcome.errorPlace.isEmpty()
+                        ? outcome.error
+                        : errorTextWithPlace(outcome.error, outcome.errorPlace.toStdString())));
         m_progress.update(m_schedule.done(), m_schedule.fileCount());
     }
 
