@@ -3,6 +3,7 @@
 #include "data/extended.h"
 #include "data/figures.h"
 #include "data/number_format.h"
+#include "data/reading_place.h"
 #include "encoding/utf16.h"
 
 namespace monit12 {
@@ -22,6 +23,7 @@ StatementCaptions captionsFor(const DataFileReading &reading, const Separators &
     captions.stage = reading.stage;
     captions.error = text(reading.error);
     captions.errorPlace = reading.errorPlace;
+    captions.errorPlaceText = readingPlaceText(reading);
     const MonitoringData &data = reading.data;
 
     if (captions.municipalityWritten())

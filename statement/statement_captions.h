@@ -37,6 +37,8 @@ struct StatementCaptions
     ReadingStage stage = ReadingStage::Nothing; // how far the reading got
     std::u16string error; // the reading's error text, without full stop; empty when complete
     DataPlace errorPlace; // where that error stands in the data file
+    // Where the reading stopped, said for the user (data/reading_place.h); empty when complete.
+    std::string errorPlaceText;
 
     bool municipalityWritten() const { return stage >= ReadingStage::NameTaken; }
     bool yearAndPeriodWritten() const { return stage >= ReadingStage::HeaderTaken; }

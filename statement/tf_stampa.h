@@ -48,6 +48,8 @@ public:
     bool complete() const { return m_captions.complete(); }
     // The error that stopped the reading, without full stop; empty when complete.
     std::u16string readingError() const { return m_captions.error; }
+    // Where the reading stopped: "riga 5, posizioni 10-23", or the lines the file lacks.
+    const std::string &readingErrorPlace() const { return m_captions.errorPlaceText; }
 
 private:
     void FormCreate();

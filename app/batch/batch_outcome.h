@@ -35,6 +35,8 @@ struct BatchOutcome
     int errorLine = 0;
     int errorFirst = 0;
     int errorLast = 0;
+    // Those said for the user: "riga 3, posizioni 10-23", or the lines the file lacks.
+    QString errorPlace;
 
     bool written() const { return status == OutcomeStatus::Written; }
     // The amounts one by one; empty unless written.

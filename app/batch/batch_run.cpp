@@ -15,6 +15,7 @@
 #include "app/batch/output_folder_lock.h"
 #include "app/batch/worker_answer.h"
 #include "app/batch/worker_requests.h"
+#include "app/common/message_texts.h"
 #include "app/common/png_memory.h"
 #include "app/common/run_error.h"
 #include "export/export_error.h"
@@ -259,8 +260,12 @@ private:
 
     void recorded(std::size_t file, const BatchOutcome &outcome)
     {
+        // Only a reading error has a place; the other messages print as they are.
         if (!outcome.written())
-            m_progress.print(m_inputs[file].fileName + QLatin1String(": ") + outcome.error);
+            m_progress.print(m_inputs[file].fileName + QLatin1String(": ")
+                + (outcome.errorPlace.isEmpty()
+                        ? outcome.error
+                        : errorTextWithPlace(outcome.error, outcome.errorPlace.toStdString())));
         m_progress.update(m_schedule.done(), m_schedule.fileCount());
     }
 

@@ -42,6 +42,7 @@ BatchOutcome failedReading(const StatementCaptions &captions)
     outcome.errorLine = captions.errorPlace.line;
     outcome.errorFirst = int(captions.errorPlace.first);
     outcome.errorLast = int(captions.errorPlace.last);
+    outcome.errorPlace = QString::fromStdString(captions.errorPlaceText);
     return outcome;
 }
 

@@ -7,7 +7,7 @@ namespace monit12 {
 
 namespace {
 
-constexpr std::size_t kFields = 10;
+constexpr std::size_t kFields = 11;
 
 void appendEscaped(QByteArray &line, QByteArrayView text)
 {
@@ -60,8 +60,8 @@ QByteArray encodeAnswer(std::size_t index, const BatchOutcome &outcome)
     line += outcome.written() ? "\tw\t" : "\tf\t";
     line += QByteArray::number(outcome.errorLine) + '\t' + QByteArray::number(outcome.errorFirst)
         + '\t' + QByteArray::number(outcome.errorLast);
-    for (const QString *text :
-        { &outcome.municipality, &outcome.year, &outcome.verdict, &outcome.error }) {
+    for (const QString *text : { &outcome.municipality, &outcome.year, &outcome.verdict,
+             &outcome.error, &outcome.errorPlace }) {
         line += '\t';
         appendEscaped(line, text->toUtf8());
     }
@@ -99,7 +99,8 @@ std::optional<WorkerAnswer> decodeAnswer(QByteArrayView line)
     outcome.year = QString::fromUtf8(texts[1]);
     outcome.verdict = QString::fromUtf8(texts[2]);
     outcome.error = QString::fromUtf8(texts[3]);
-    outcome.amounts = texts[4].toStdString();
+    outcome.errorPlace = QString::fromUtf8(texts[4]);
+    outcome.amounts = texts[5].toStdString();
     return answer;
 }
 

@@ -38,10 +38,11 @@ int runExport(const CommandLine &line, const Separators &separators)
     dropQtWarnings();
     const FontFileMetrics metrics(readTypefaceFiles());
     TFStampa form(metrics, existingDataFileOpener(localPath(line.dataFile)), separators,
-        { [&] { throw RunError(missingFileMessage(line.dataFile)); },
-            [](const std::u16string &text) {
-                throw RunError(errorBoxText(QString::fromStdU16String(text)));
-            } });
+        { [&] { throw RunError(missingFileMessage(line.dataFile)); }, {} });
+    // Looked at once the form is made, where the reading's place is known.
+    if (!form.complete())
+        throw RunError(errorTextWithPlace(
+            QString::fromStdU16String(form.readingError()), form.readingErrorPlace()));
     const LaidOutDocument document = layOutStatement(form, metrics);
     writeOutput(outputKindOf(line), document, form.captions(), { line.output, line.dpi });
     return 0;

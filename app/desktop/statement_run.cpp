@@ -48,7 +48,7 @@ void StatementRuns::run(TFMenu &launcher)
         QString::fromStdU16String(FStampa->readingError()).toStdString(),
         proposedPdfPath(nomeFile, QString::fromStdU16String(FStampa->captions().municipality),
             QString::fromStdU16String(FStampa->captions().year)),
-        statementPdfTitle(FStampa->captions()));
+        statementPdfTitle(FStampa->captions()), FStampa->readingErrorPlace());
 }
 
 } // namespace monit12

@@ -11,7 +11,8 @@
 namespace monit12 {
 
 void previewComposite(CompositeReport &composite, const TextMetrics &fonts, bool complete,
-    const std::string &error, const QString &pdfPath, const QString &pdfTitle)
+    const std::string &error, const QString &pdfPath, const QString &pdfTitle,
+    const std::string &errorPlace)
 {
     // The list may still hold an earlier pass's members; the pass below empties it.
     composite.callAddReports();
@@ -34,7 +35,7 @@ void previewComposite(CompositeReport &composite, const TextMetrics &fonts, bool
           });
     document.complete = complete;
     document.error = error;
-    window.setComplete(std::move(document));
+    window.setComplete(std::move(document), errorPlace);
 
     if (QCoreApplication::closingDown() || !window.isVisible())
         return;

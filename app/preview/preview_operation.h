@@ -14,8 +14,10 @@ class TextMetrics;
 // Blocking: runs a nested event loop while the window is open. Calls the add-reports handler
 // first and shows nothing when the member list is empty. `complete` and `error` say whether the
 // statement behind the composite was read to its end, and travel with the shown document;
-// `pdfPath` is the file name the PDF export proposes.
+// `pdfPath` is the file name the PDF export proposes; `errorPlace` is where the reading stopped,
+// for the status bar.
 void previewComposite(CompositeReport &composite, const TextMetrics &fonts, bool complete = true,
-    const std::string &error = {}, const QString &pdfPath = {}, const QString &pdfTitle = {});
+    const std::string &error = {}, const QString &pdfPath = {}, const QString &pdfTitle = {},
+    const std::string &errorPlace = {});
 
 } // namespace monit12

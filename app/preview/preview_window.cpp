@@ -188,11 +188,12 @@ void PreviewWindow::addSheet(const LaidOutSheet &sheet)
     showDocument();
 }
 
-void PreviewWindow::setComplete(LaidOutDocument document)
+void PreviewWindow::setComplete(LaidOutDocument document, std::string errorPlace)
 {
     // The sheets shown as they came are usually the document's: drawn once is enough.
     const bool shown = document.sheets == m_document.sheets;
     m_document = std::move(document);
+    m_errorPlace = std::move(errorPlace);
     m_complete = true;
     if (shown)
         updateState();
@@ -204,9 +205,10 @@ void PreviewWindow::setComplete(LaidOutDocument document)
 void PreviewWindow::showCompleteness()
 {
     setStatusText(m_completeness,
-        m_document.complete ? QString()
-                            : QStringLiteral("Prospetto incompleto: %1")
-                                  .arg(errorBoxText(QString::fromStdString(m_document.error))));
+        m_document.complete
+            ? QString()
+            : QStringLiteral("Prospetto incompleto: %1")
+                  .arg(errorTextWithPlace(QString::fromStdString(m_document.error), m_errorPlace)));
 }
 
 void PreviewWindow::showPrintRange()
@@ -344,6 +346,7 @@ void PreviewWindow::saveToFile(const QString &path)
 void PreviewWindow::loadFromFile(const QString &path)
 {
     m_document = readReportFile(QFile::encodeName(path).toStdString());
+    m_errorPlace.clear();
     m_loaded = true;
     m_pdfTitle = QStringLiteral("MONIT/12");
     showDocument();

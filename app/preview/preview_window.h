@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QPrinter>
 
+#include <string>
+
 class QLabel;
 class QLineEdit;
 class QPrintPreviewWidget;
@@ -32,7 +34,8 @@ public:
     // A sheet of the document being produced is complete and is shown at once.
     void addSheet(const LaidOutSheet &sheet);
     // The document is complete: print and load become available and closing is allowed.
-    void setComplete(LaidOutDocument document);
+    // `errorPlace` says where an incomplete document's reading stopped (data/reading_place.h).
+    void setComplete(LaidOutDocument document, std::string errorPlace = {});
 
     int sheetCount() const { return int(m_document.sheets.size()); }
     int currentSheet() const;
@@ -76,6 +79,7 @@ private:
     void showPrintRange();
 
     LaidOutDocument m_document;
+    std::string m_errorPlace; // where the shown document's reading stopped; none for a loaded one
     bool m_complete = false;
     // After a load, print draws the loaded sheets instead of laying the statement out again.
     bool m_loaded = false;

@@ -255,9 +255,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExportFailure,
     testing::Values(FailedRunRow { "MissingFile", QByteArray(),
                         "Non trovo il file KESTRAVO.TXT impossibile proseguire.\n" },
         FailedRunRow { "BlankS6Amount", withAmountField(sampleFile(), 25, QByteArray(14, ' ')),
-            "'              ' is not a valid floating point value.\n" },
+            "'              ' is not a valid floating point value. (riga 25, posizioni 10-23)\n" },
         FailedRunRow { "HeaderLineOnly", sampleFile().left(sampleFile().indexOf('\n') + 1),
-            "'' is not a valid floating point value.\n" }),
+            "'' is not a valid floating point value. Mancano le righe da 2 a 38: il file finisce "
+            "alla riga 1.\n" }),
     monit12::test::rowName<FailedRunRow>);
 
 TEST(ExportRun, UnwritablePdfDestinationFailsWithoutAFile)

@@ -100,19 +100,27 @@ TEST(PreviewStatus, TextsArePlainOneLineAndBoundedWithTheWholeTextInTheTooltip)
     const struct
     {
         std::string error;
+        std::string place;
         QString shown; // after "Prospetto incompleto: "
     } cases[] = {
-        { "'<h1><u>X</u>        ' is not a valid floating point value",
+        { "'<h1><u>X</u>        ' is not a valid floating point value", "",
             QStringLiteral("'<h1><u>X</u>        ' is not a valid floating point value.") },
-        { std::string(4096, 'A'),
+        { "'     6123980O0' is not a valid floating point value", "riga 3, posizioni 10-23",
+            QStringLiteral("'     6123980O0' is not a valid floating point value. (riga 3, "
+                           "posizioni 10-23)") },
+        { "'' is not a valid floating point value",
+            "Mancano le righe da 5 a 38: il file finisce alla riga 4",
+            QStringLiteral("'' is not a valid floating point value. Mancano le righe da 5 a 38: "
+                           "il file finisce alla riga 4.") },
+        { std::string(4096, 'A'), "riga 1",
             QString(kStatusTextChars - 23, QLatin1Char('A')) + QChar(0x2026) },
-        { "prima riga\nseconda riga", QStringLiteral("prima riga") + QChar(0x2026) },
+        { "prima riga\nseconda riga", "", QStringLiteral("prima riga") + QChar(0x2026) },
     };
     for (const auto &c : cases) {
         LaidOutDocument document = layOutSheets(preview.statement.composite());
         document.complete = false;
         document.error = c.error;
-        window.setComplete(document);
+        window.setComplete(document, c.place);
         QLabel *completeness = label(window, "completenessStatus");
         EXPECT_EQ(completeness->text(), QStringLiteral("Prospetto incompleto: ") + c.shown);
         EXPECT_LE(completeness->text().size(), kStatusTextChars);

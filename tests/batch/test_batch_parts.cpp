@@ -279,9 +279,14 @@ TEST(WorkerAnswer, EveryTextAndAmountSurvivesTheOneLineAnswer)
     BatchOutcome tricky = written();
     tricky.municipality = QStringLiteral("LINE\nBREAK \"QUOTED\" \\ TAB\t È \\t\\\\n");
     tricky.error = QStringLiteral("\\");
+    BatchOutcome placed = failedAt("'x' is not a valid floating point value.", 38, 10, 23);
+    placed.errorPlace = QStringLiteral("riga 38, posizioni 10-23");
+    BatchOutcome shortFile = failedAt("'' is not a valid floating point value.", 5, 10, 23);
+    shortFile.errorPlace
+        = QStringLiteral("Mancano le righe da 5 a 38: il file finisce alla riga 4");
     const BatchOutcome cases[] = { written(), tricky,
-        failedOutcome(QStringLiteral("Non trovo il file X.TXT impossibile proseguire.")),
-        failedAt("'x' is not a valid floating point value.", 38, 10, 23), BatchOutcome() };
+        failedOutcome(QStringLiteral("Non trovo il file X.TXT impossibile proseguire.")), placed,
+        shortFile, BatchOutcome() };
     std::size_t index = 0;
     for (const BatchOutcome &outcome : cases) {
         index = index * 1000 + 7;

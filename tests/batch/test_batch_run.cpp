@@ -160,9 +160,12 @@ TEST(BatchRun, MixedFolderGivesPdfsForGoodFilesAndTheSummaryForAll)
     EXPECT_TRUE(run.err.endsWith("1 prospetti, 3 errori\n")) << run.err.toStdString();
     EXPECT_EQ(sortedLines(run.err),
         (QStringList { QStringLiteral("1 prospetti, 3 errori"),
-            QStringLiteral("C_LETTER.TXT: '     6123980O0' is not a valid floating point value."),
-            QStringLiteral("D_EMPTY.TXT: '' is not a valid floating point value."),
-            QStringLiteral("b_short.txt: '' is not a valid floating point value.") }));
+            QStringLiteral("C_LETTER.TXT: '     6123980O0' is not a valid floating point value. "
+                           "(riga 3, posizioni 10-23)"),
+            QStringLiteral("D_EMPTY.TXT: '' is not a valid floating point value. Il file è vuoto: "
+                           "mancano tutte le 38 righe."),
+            QStringLiteral("b_short.txt: '' is not a valid floating point value. Mancano le "
+                           "righe da 5 a 38: il file finisce alla riga 4.") }));
 }
 
 TEST(BatchRun, SubfoldersAreWalkedAndMirroredAndOddEntriesGetARow)
