@@ -19,6 +19,7 @@ struct Started
     CK_FUNCTION_LIST *functions = nullptr;
     bool finalize = false; // false when something else in the process had started it
     int users = 0;
+    std::map<CK_SLOT_ID, int> logins; // the keys sharing each slot's login
 };
 
 std::mutex startedMutex;
@@ -64,12 +65,31 @@ Pkcs11Module::Pkcs11Module(const std::string &path)
         const CK_RV rv = functions->C_Initialize(&arguments);
         if (rv != CKR_CRYPTOKI_ALREADY_INITIALIZED)
             checkResult(rv, "the PKCS#11 module " + path + " did not start");
-        started[library] = Started { functions, rv == CKR_OK, 1 };
+        started[library] = Started { functions, rv == CKR_OK, 1, {} };
         m_library = library;
         m_functions = functions;
     } catch (...) {
         ::dlclose(library);
         throw;
+    }
+}
+
+void Pkcs11Module::joinLogin(CK_SLOT_ID slot, const std::function<void()> &logIn)
+{
+    const std::lock_guard lock(startedMutex);
+    int &keys = started.at(m_library).logins[slot];
+    if (keys == 0)
+        logIn();
+    ++keys;
+}
+
+void Pkcs11Module::leaveLogin(CK_SLOT_ID slot, CK_SESSION_HANDLE session)
+{
+    const std::lock_guard lock(startedMutex);
+    auto &logins = started.at(m_library).logins;
+    if (--logins.at(slot) == 0) {
+        m_functions->C_Logout(session);
+        logins.erase(slot);
     }
 }
 

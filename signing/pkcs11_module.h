@@ -4,6 +4,7 @@
 
 #include <p11-kit/pkcs11.h>
 
+#include <functional>
 #include <string>
 
 namespace monit12 {
@@ -20,6 +21,12 @@ public:
 
     CK_FUNCTION_LIST *functions() const { return m_functions; }
     const std::string &path() const { return m_path; }
+
+    // A login belongs to the process, not to a session, and C_Logout ends it for every session:
+    // so the first key on a slot logs in by calling `logIn` (which throws when refused), later
+    // ones share that login, and only the last to leave logs out, through its own session.
+    void joinLogin(CK_SLOT_ID slot, const std::function<void()> &logIn);
+    void leaveLogin(CK_SLOT_ID slot, CK_SESSION_HANDLE session);
 
 private:
     std::string m_path;

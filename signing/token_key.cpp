@@ -61,15 +61,15 @@ public:
         , m_token(chooseToken(m_module, tokenLabel))
         , m_session(m_module, m_token.slot, m_token.label)
     {
-        m_loggedIn = logIn(m_module, m_session, m_token, pin);
+        m_module.joinLogin(m_token.slot, [&] { logIn(m_module, m_session, m_token, pin); });
         try {
             findKey(keyLabel);
         } catch (...) {
-            logOut();
+            m_module.leaveLogin(m_token.slot, m_session.handle());
             throw;
         }
     }
-    ~TokenKey() override { logOut(); }
+    ~TokenKey() override { m_module.leaveLogin(m_token.slot, m_session.handle()); }
 
     X509 *certificate() const override { return m_certificate.get(); }
     const Certificates &chain() const override { return m_chain; }
@@ -138,17 +138,9 @@ private:
                 + " (none has the key's CKA_ID)");
     }
 
-    void logOut()
-    {
-        if (m_loggedIn)
-            m_module.functions()->C_Logout(m_session.handle());
-        m_loggedIn = false;
-    }
-
     Pkcs11Module m_module;
     Token m_token;
     TokenSession m_session;
-    bool m_loggedIn = false;
     CK_OBJECT_HANDLE m_key = 0;
     CK_KEY_TYPE m_keyType = 0;
     X509Ptr m_certificate;

@@ -27,7 +27,7 @@ std::string triesLeft(CK_FLAGS flags)
 
 } // namespace
 
-bool logIn(
+void logIn(
     const Pkcs11Module &module, TokenSession &session, const Token &token, const std::string &pin)
 {
     const std::string name = "the token \"" + token.label + "\"";
@@ -41,9 +41,8 @@ bool logIn(
 
     switch (rv) {
     case CKR_OK:
-        return true;
     case CKR_USER_ALREADY_LOGGED_IN:
-        return false;
+        return;
     case CKR_PIN_INCORRECT: {
         CK_FLAGS flags = 0;
         try {

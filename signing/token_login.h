@@ -9,10 +9,9 @@
 
 namespace monit12 {
 
-// Logs in as the user. Returns false when the application was already logged in to this token
-// (so this login is not this caller's to end). Throws SigningError, whose message never holds
-// the PIN; a token already locked is refused without trying.
-bool logIn(
+// Logs in as the user (a login the process already has is taken as it is). Throws SigningError,
+// whose message never holds the PIN; a token already locked is refused without trying.
+void logIn(
     const Pkcs11Module &module, TokenSession &session, const Token &token, const std::string &pin);
 
 } // namespace monit12

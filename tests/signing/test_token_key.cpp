@@ -143,6 +143,21 @@ TEST(TokenKey, ThreadsSigningAtOnceEachGetTheirOwnSignature)
     EXPECT_EQ(verified, std::vector<int>(4, 50));
 }
 
+TEST(TokenKey, ASecondKeyOnTheTokenSignsOnWhenTheFirstIsClosed)
+{
+    SoftHsmToken tokens;
+    tokens.addToken("firma", goodPin);
+    tokens.addSigner("firma", goodPin, "rsa2048", "signer");
+    tokens.addKey("firma", goodPin, "p256", "02", "second");
+    tokens.addCertificate("firma", goodPin, "p256.pem", "02", "second");
+
+    auto first = openTokenKey(softHsmModule, "firma", "signer", goodPin);
+    const auto second = openTokenKey(softHsmModule, "firma", "second", goodPin);
+    first.reset();
+    const std::string digest = randomDigest();
+    EXPECT_TRUE(verifies(second->certificate(), digest, second->signDigest(digest)));
+}
+
 TEST(TokenKey, RefusesADigestThatIsNotSha256)
 {
     SoftHsmToken tokens;
