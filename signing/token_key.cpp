@@ -7,6 +7,7 @@
 #include "signing/token_slots.h"
 
 #include <openssl/bn.h>
+#include <openssl/crypto.h>
 #include <openssl/ecdsa.h>
 
 #include <mutex>
@@ -64,12 +65,20 @@ public:
         m_module.joinLogin(m_token.slot, [&] { logIn(m_module, m_session, m_token, pin); });
         try {
             findKey(keyLabel);
+            m_pinEachSignature
+                = m_session.attribute(m_key, CKA_ALWAYS_AUTHENTICATE) == std::string(1, CK_TRUE);
+            if (m_pinEachSignature)
+                m_signaturePin = pin;
         } catch (...) {
             m_module.leaveLogin(m_token.slot, m_session.handle());
             throw;
         }
     }
-    ~TokenKey() override { m_module.leaveLogin(m_token.slot, m_session.handle()); }
+    ~TokenKey() override
+    {
+        OPENSSL_cleanse(m_signaturePin.data(), m_signaturePin.size());
+        m_module.leaveLogin(m_token.slot, m_session.handle());
+    }
 
     X509 *certificate() const override { return m_certificate.get(); }
     const Certificates &chain() const override { return m_chain; }
@@ -84,21 +93,43 @@ public:
         CK_MECHANISM mechanism { rsa ? CKM_RSA_PKCS : CKM_ECDSA, nullptr, 0 };
 
         const std::lock_guard lock(m_signing);
+        if (!m_pinRefusal.empty())
+            throw SigningError(m_pinRefusal);
         CK_FUNCTION_LIST *f = m_module.functions();
         const std::string what = "the token \"" + m_token.label + "\" did not sign";
         checkResult(f->C_SignInit(m_session.handle(), &mechanism, m_key), what);
-        auto *data = reinterpret_cast<CK_BYTE *>(input.data());
-        CK_ULONG length = 0;
-        checkResult(f->C_Sign(m_session.handle(), data, input.size(), nullptr, &length), what);
-        std::string signature(length, '\0');
-        checkResult(f->C_Sign(m_session.handle(), data, input.size(),
-                        reinterpret_cast<CK_BYTE *>(signature.data()), &length),
-            what);
-        signature.resize(length);
+        if (m_pinEachSignature)
+            logInForSignature();
+        // Room for RSA-4096 at once: some cards sign only once per C_SignInit, even when the
+        // first call was but to learn the length.
+        std::string signature(512, '\0');
+        auto sign = [&] {
+            CK_ULONG length = signature.size();
+            const CK_RV rv
+                = f->C_Sign(m_session.handle(), reinterpret_cast<CK_BYTE *>(input.data()),
+                    input.size(), reinterpret_cast<CK_BYTE *>(signature.data()), &length);
+            signature.resize(length);
+            return rv;
+        };
+        CK_RV rv = sign();
+        if (rv == CKR_BUFFER_TOO_SMALL)
+            rv = sign();
+        checkResult(rv, what);
         return rsa ? signature : ecdsaSigValue(signature);
     }
 
 private:
+    // A refusal here stops every later signature untried: each would cost the card a try.
+    void logInForSignature()
+    {
+        try {
+            logIn(m_module, m_session, m_token, m_signaturePin, CKU_CONTEXT_SPECIFIC);
+        } catch (const SigningError &refusal) {
+            m_pinRefusal = refusal.what();
+            throw;
+        }
+    }
+
     void findKey(const std::string &keyLabel)
     {
         const std::string onToken = " on the token \"" + m_token.label + "\"";
@@ -145,6 +176,11 @@ private:
     CK_KEY_TYPE m_keyType = 0;
     X509Ptr m_certificate;
     Certificates m_chain;
+    // Kept, and wiped at the end, only for a key that asks for the PIN again at each signature
+    // (CKA_ALWAYS_AUTHENTICATE), so that the batch still needs the person to type it once.
+    bool m_pinEachSignature = false;
+    std::string m_signaturePin;
+    std::string m_pinRefusal;
     std::mutex m_signing;
 };
 

@@ -27,8 +27,8 @@ std::string triesLeft(CK_FLAGS flags)
 
 } // namespace
 
-void logIn(
-    const Pkcs11Module &module, TokenSession &session, const Token &token, const std::string &pin)
+void logIn(const Pkcs11Module &module, TokenSession &session, const Token &token,
+    const std::string &pin, CK_USER_TYPE user)
 {
     const std::string name = "the token \"" + token.label + "\"";
     if (token.info.flags & CKF_USER_PIN_LOCKED)
@@ -36,7 +36,7 @@ void logIn(
 
     std::vector<CK_UTF8CHAR> secret(pin.begin(), pin.end());
     const CK_RV rv
-        = session.functions()->C_Login(session.handle(), CKU_USER, secret.data(), secret.size());
+        = session.functions()->C_Login(session.handle(), user, secret.data(), secret.size());
     OPENSSL_cleanse(secret.data(), secret.size());
 
     switch (rv) {

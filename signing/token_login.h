@@ -9,9 +9,10 @@
 
 namespace monit12 {
 
-// Logs in as the user (a login the process already has is taken as it is). Throws SigningError,
-// whose message never holds the PIN; a token already locked is refused without trying.
-void logIn(
-    const Pkcs11Module &module, TokenSession &session, const Token &token, const std::string &pin);
+// Logs in as the user (a login the process already has is taken as it is), or with
+// CKU_CONTEXT_SPECIFIC for the one signature of a key that asks for the PIN at every use. Throws
+// SigningError, whose message never holds the PIN; a token already locked is refused untried.
+void logIn(const Pkcs11Module &module, TokenSession &session, const Token &token,
+    const std::string &pin, CK_USER_TYPE user = CKU_USER);
 
 } // namespace monit12

@@ -66,20 +66,23 @@ void SoftHsmToken::addToken(const std::string &token, const std::string &pin)
 
 void SoftHsmToken::writeObject(const std::string &token, const std::string &pin,
     const std::string &file, const std::string &type, const std::string &id,
-    const std::string &label)
+    const std::string &label, bool pinEachUse)
 {
-    run({ "pkcs11-tool", "--module", softHsmModule, "--token-label", token, "--login", "--pin", pin,
-            "--write-object", file, "--type", type, "--id", id, "--label", label },
-        m_folder.path("log"));
+    std::vector<std::string> command { "pkcs11-tool", "--module", softHsmModule, "--token-label",
+        token, "--login", "--pin", pin, "--write-object", file, "--type", type, "--id", id,
+        "--label", label };
+    if (pinEachUse)
+        command.push_back("--always-auth");
+    run(command, m_folder.path("log"));
 }
 
 void SoftHsmToken::addKey(const std::string &token, const std::string &pin, const std::string &name,
-    const std::string &id, const std::string &label)
+    const std::string &id, const std::string &label, bool pinEachUse)
 {
     const std::string publicKey = m_folder.path(name + ".pub");
     run({ "openssl", "pkey", "-in", testPkiFile(name + ".key"), "-pubout", "-out", publicKey },
         m_folder.path("log"));
-    writeObject(token, pin, testPkiFile(name + ".key"), "privkey", id, label);
+    writeObject(token, pin, testPkiFile(name + ".key"), "privkey", id, label, pinEachUse);
     writeObject(token, pin, publicKey, "pubkey", id, label);
 }
 

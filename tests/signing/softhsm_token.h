@@ -25,9 +25,9 @@ public:
     // A new token in the next free slot.
     void addToken(const std::string &token, const std::string &pin);
     // The PKI's NAME.key as a private key with its public key beside it, as a card shows one,
-    // both with `id` and `label`.
+    // both with `id` and `label`; with `pinEachUse` the key asks for the PIN at every signature.
     void addKey(const std::string &token, const std::string &pin, const std::string &name,
-        const std::string &id, const std::string &label);
+        const std::string &id, const std::string &label, bool pinEachUse = false);
     // A certificate file of the PKI (e.g. "ca.pem") with `id` and `label`.
     void addCertificate(const std::string &token, const std::string &pin, const std::string &file,
         const std::string &id, const std::string &label);
@@ -37,7 +37,8 @@ public:
 
 private:
     void writeObject(const std::string &token, const std::string &pin, const std::string &file,
-        const std::string &type, const std::string &id, const std::string &label);
+        const std::string &type, const std::string &id, const std::string &label,
+        bool pinEachUse = false);
 
     TempDir m_folder;
 };

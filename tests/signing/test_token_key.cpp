@@ -158,6 +158,20 @@ TEST(TokenKey, ASecondKeyOnTheTokenSignsOnWhenTheFirstIsClosed)
     EXPECT_TRUE(verifies(second->certificate(), digest, second->signDigest(digest)));
 }
 
+TEST(TokenKey, AKeyAskingForThePinAtEachUseSignsABatchWithOneEntry)
+{
+    SoftHsmToken tokens;
+    tokens.addToken("firma", goodPin);
+    tokens.addKey("firma", goodPin, "rsa2048", "01", "signer", true);
+    tokens.addCertificate("firma", goodPin, "rsa2048.pem", "01", "signer");
+
+    const auto key = openTokenKey(softHsmModule, "firma", "signer", goodPin);
+    for (int i = 0; i < 3; ++i) {
+        const std::string digest = randomDigest();
+        EXPECT_TRUE(verifies(key->certificate(), digest, key->signDigest(digest)));
+    }
+}
+
 TEST(TokenKey, RefusesADigestThatIsNotSha256)
 {
     SoftHsmToken tokens;
