@@ -197,8 +197,9 @@ struct Request
 struct RefusalCase
 {
     const char *name;
-    // Fills the tokens and says what to open; the message may name the module as $MODULE.
-    std::function<Request(SoftHsmToken &, TempDir &)> prepare;
+    bool withSigner; // the token "firma" with the key "signer", its certificate and chain
+    // Adds to the tokens and changes what to open; the message may name the module as $MODULE.
+    std::function<void(SoftHsmToken &, TempDir &, Request &)> change;
     std::string message;
 };
 
@@ -208,10 +209,17 @@ class TokenKeyRefusal : public testing::TestWithParam<RefusalCase>
 
 TEST_P(TokenKeyRefusal, SaysWhy)
 {
+    const RefusalCase &c = GetParam();
     SoftHsmToken tokens;
     TempDir folder;
-    const Request request = GetParam().prepare(tokens, folder);
-    std::string message = GetParam().message;
+    Request request;
+    if (c.withSigner) {
+        tokens.addToken("firma", goodPin);
+        tokens.addSigner("firma", goodPin, "rsa2048", "signer");
+        request = { softHsmModule, "firma", "signer", goodPin };
+    }
+    c.change(tokens, folder, request);
+    std::string message = c.message;
     for (auto at = message.find("$MODULE"); at != std::string::npos; at = message.find("$MODULE"))
         message.replace(at, 7, request.module);
     try {
@@ -221,13 +229,6 @@ TEST_P(TokenKeyRefusal, SaysWhy)
         EXPECT_EQ(error.what(), message);
         EXPECT_EQ(std::string(error.what()).find(request.pin), std::string::npos);
     }
-}
-
-Request oneSigner(SoftHsmToken &tokens, TempDir &)
-{
-    tokens.addToken("firma", goodPin);
-    tokens.addSigner("firma", goodPin, "rsa2048", "signer");
-    return { softHsmModule, "firma", "signer", goodPin };
 }
 
 // A shared library that has no PKCS#11 functions: the one this program's OpenSSL comes from.
@@ -240,84 +241,54 @@ std::string cryptoLibrary()
 
 INSTANTIATE_TEST_SUITE_P(SoftHsm, TokenKeyRefusal,
     testing::Values(
-        RefusalCase { "WrongPin",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
-                r.pin = "9999-wrong";
-                return r;
-            },
+        RefusalCase { "WrongPin", true, [](auto &, auto &, Request &r) { r.pin = "9999-wrong"; },
             // SoftHSM2 marks the count low after a wrong PIN, as a card does.
             "the token \"firma\" refused the PIN (CKR_PIN_INCORRECT); a wrong PIN was entered "
             "before" },
-        RefusalCase { "MissingModuleFile",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
-                r.module = f.path("no-such-module.so");
-                return r;
-            },
+        RefusalCase { "MissingModuleFile", true,
+            [](auto &, TempDir &f, Request &r) { r.module = f.path("no-such-module.so"); },
             "cannot load the PKCS#11 module $MODULE: $MODULE: cannot open shared object file: "
             "No such file or directory" },
-        RefusalCase { "TextFileAsModule",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
+        RefusalCase { "TextFileAsModule", true,
+            [](auto &, TempDir &f, Request &r) {
                 r.module = f.write("module.so", std::string(200, 'x'));
-                return r;
             },
             "cannot load the PKCS#11 module $MODULE: $MODULE: invalid ELF header" },
-        RefusalCase { "LibraryThatIsNotAModule",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
-                r.module = cryptoLibrary();
-                return r;
-            },
+        RefusalCase { "LibraryThatIsNotAModule", true,
+            [](auto &, auto &, Request &r) { r.module = cryptoLibrary(); },
             "$MODULE is not a PKCS#11 module: $MODULE: undefined symbol: C_GetFunctionList" },
-        RefusalCase { "NoTokenAtAll", [](SoftHsmToken &, TempDir &) { return Request {}; },
-            "no token in $MODULE" },
-        RefusalCase { "NoTokenWithThatLabel",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
-                r.token = "firme";
-                return r;
-            },
+        RefusalCase { "NoTokenAtAll", false, [](auto &, auto &, auto &) {}, "no token in $MODULE" },
+        RefusalCase { "NoTokenWithThatLabel", true,
+            [](auto &, auto &, Request &r) { r.token = "firme"; },
             "no token labelled \"firme\" in $MODULE; the tokens there are \"firma\"" },
-        RefusalCase { "TwoTokensAndNoTokenLabel",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
+        RefusalCase { "TwoTokensAndNoTokenLabel", true,
+            [](SoftHsmToken &t, auto &, Request &r) {
                 t.addToken("riserva", goodPin);
                 r.token.clear();
-                return r;
             },
             "several tokens in $MODULE (\"firma\", \"riserva\"): choose one with --token" },
-        RefusalCase { "KeyLabelNotFound",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
-                r.key = "signatore";
-                return r;
-            },
+        RefusalCase { "KeyLabelNotFound", true,
+            [](auto &, auto &, Request &r) { r.key = "signatore"; },
             "no private key labelled \"signatore\" on the token \"firma\"; the keys there are "
             "\"signer\"" },
-        RefusalCase { "TwoKeysAndNoKeyLabel",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
+        RefusalCase { "TwoKeysAndNoKeyLabel", true,
+            [](SoftHsmToken &t, auto &, Request &r) {
                 t.addKey("firma", goodPin, "p256", "02", "second");
                 r.key.clear();
-                return r;
             },
             "several private keys on the token \"firma\" (\"second\", \"signer\"): choose one "
             "with --key" },
-        RefusalCase { "NoKeyOnTheToken",
-            [](SoftHsmToken &t, TempDir &) {
+        RefusalCase { "NoKeyOnTheToken", false,
+            [](SoftHsmToken &t, auto &, Request &r) {
                 t.addToken("vuoto", goodPin);
                 t.addCertificate("vuoto", goodPin, "rsa2048.pem", "01", "signer");
-                return Request { softHsmModule, "vuoto", "", goodPin };
+                r.token = "vuoto";
             },
             "no private key on the token \"vuoto\"" },
-        RefusalCase { "KeyWithoutCertificate",
-            [](SoftHsmToken &t, TempDir &f) {
-                Request r = oneSigner(t, f);
+        RefusalCase { "KeyWithoutCertificate", true,
+            [](SoftHsmToken &t, auto &, Request &r) {
                 t.addKey("firma", goodPin, "p256", "02", "bare");
                 r.key = "bare";
-                return r;
             },
             "no certificate for the key \"bare\" on the token \"firma\" (none has the key's "
             "CKA_ID)" }),
