@@ -67,6 +67,9 @@ std::vector<RegisteredModule> registeredModules()
     if (!modules)
         return found;
     for (CK_FUNCTION_LIST **module = modules; *module; ++module) {
+        // The system's trusted certificates (p11-kit-trust) are there for checking, not signing.
+        if (takeString(p11_kit_config_option(*module, "trust-policy")) == "yes")
+            continue;
         RegisteredModule entry { takeString(p11_kit_module_get_name(*module)),
             takeString(p11_kit_module_get_filename(*module)) };
         if (!entry.path.empty())

@@ -13,7 +13,8 @@ struct RegisteredModule
     std::string path; // the module's file, as openTokenKey takes it
 };
 
-// Those p11-kit reads in its configuration (system and user); none started.
+// Those p11-kit reads in its configuration (system and user), but for those that only hold
+// trusted certificates; none started.
 std::vector<RegisteredModule> registeredModules();
 
 struct TokenCertificate

@@ -31,7 +31,8 @@ X509Ptr parseCertificate(const std::string &der)
 std::string ecdsaSigValue(const std::string &raw)
 {
     if (raw.empty() || raw.size() % 2 != 0)
-        throw SigningError("the token returned an ECDSA signature of odd length");
+        throw SigningError("the token returned an ECDSA signature of " + std::to_string(raw.size())
+            + " bytes, not r and s of one length");
     const auto *bytes = reinterpret_cast<const unsigned char *>(raw.data());
     const int half = int(raw.size() / 2);
     BIGNUM *r = BN_bin2bn(bytes, half, nullptr);

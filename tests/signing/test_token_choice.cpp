@@ -17,13 +17,17 @@ namespace {
 
 const std::string pin = "2718-pin";
 
-TEST(RegisteredModules, ListSoftHsmWithTheFileItIsLoadedFrom)
+TEST(RegisteredModules, ListSoftHsmWithTheFileItIsLoadedFromButNotTheTrustStore)
 {
     const std::vector<RegisteredModule> modules = registeredModules();
-    const auto softHsm = std::find_if(modules.begin(), modules.end(),
-        [](const RegisteredModule &module) { return module.name == "softhsm2"; });
-    ASSERT_NE(softHsm, modules.end());
-    EXPECT_EQ(softHsm->path, "/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so");
+    auto named = [&modules](const std::string &name) {
+        return std::find_if(modules.begin(), modules.end(),
+            [&name](const RegisteredModule &module) { return module.name == name; });
+    };
+    ASSERT_NE(named("softhsm2"), modules.end());
+    EXPECT_EQ(named("softhsm2")->path, "/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so");
+    // Debian registers p11-kit-trust beside it; it holds certificates to trust, no keys.
+    EXPECT_EQ(named("p11-kit-trust"), modules.end());
 }
 
 TEST(TokenListing, ShowsEachTokenWithTheCertificatesThatHaveAKey)

@@ -109,6 +109,7 @@ TEST(TokenKey, OneLoginSignsAThousandDigests)
     tokens.addToken("firma", goodPin);
     tokens.addSigner("firma", goodPin, "p256", "signer");
 
+    // ECDSA, so that among a thousand some r or s start with zero bytes the DER must drop.
     const auto key = openTokenKey(softHsmModule, "", "", goodPin);
     int verified = 0;
     for (int i = 0; i < 1000; ++i) {
