@@ -3,6 +3,7 @@
 #include "app/batch/batch_worker.h"
 #include "app/cli/check_run.h"
 #include "app/cli/headless_run.h"
+#include "app/cli/sign_run.h"
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
 #include "app/common/gui_part.h"
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
         return runBatch(argv[0], title, line);
     case RunMode::BatchWorker:
         return runBatchWorker(line);
+    case RunMode::Sign:
+        return runSign(line);
     default:
         return runHeadless(title, line);
     }

@@ -5,7 +5,9 @@
 #include "data/regional_settings.h"
 #include "export/export_error.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -27,12 +29,40 @@ constexpr ModeOption kModes[] = {
     { "--batch", RunMode::Batch, true },
     { "--check", RunMode::Check, false },
     { "--batch-worker", RunMode::BatchWorker, false },
+    { "--sign", RunMode::Sign, true },
     { "--help", RunMode::Help, false },
     { "-h", RunMode::Help, false },
     { "--version", RunMode::Version, false },
 };
 
 constexpr int kMaxJobs = 256;
+
+constexpr std::pair<const char *, QString SignRequest::*> kSignOptions[] = {
+    { "--p12", &SignRequest::p12File },
+    { "--pkcs11", &SignRequest::pkcs11Module },
+    { "--token", &SignRequest::tokenLabel },
+    { "--key", &SignRequest::keyLabel },
+    { "--pin-file", &SignRequest::pinFile },
+    { "--tsa", &SignRequest::timestampUrl },
+};
+
+void checkSignOptions(const CommandLine &line, const QString &signOption)
+{
+    const SignRequest &sign = line.sign;
+    if (line.mode != RunMode::Sign) {
+        if (!signOption.isEmpty())
+            throw UsageError(QStringLiteral("%1 goes with --sign").arg(signOption));
+        return;
+    }
+    if (line.output.isEmpty())
+        throw UsageError(QStringLiteral("--sign needs --out OUT.pdf"));
+    if (line.dataFileGiven)
+        throw UsageError(QStringLiteral("--sign takes no data file"));
+    if (sign.p12File.isEmpty() == sign.pkcs11Module.isEmpty())
+        throw UsageError(QStringLiteral("--sign needs one of --p12 FILE and --pkcs11 MODULE.so"));
+    if (sign.pkcs11Module.isEmpty() && !(sign.tokenLabel.isEmpty() && sign.keyLabel.isEmpty()))
+        throw UsageError(QStringLiteral("--token and --key go with --pkcs11"));
+}
 
 bool isBatch(RunMode mode)
 {
@@ -53,6 +83,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     bool outGiven = false;
     bool jobsGiven = false;
     bool optionsEnded = false;
+    QString signOption; // the last option that only --sign takes
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         // An argument of its own is the data file; after "--" every argument is one.
@@ -126,6 +157,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
             jobsGiven = true;
             continue;
         }
+        if (const auto sign = std::find_if(std::begin(kSignOptions), std::end(kSignOptions),
+                [&](const auto &option) { return arg == QLatin1String(option.first); });
+            sign != std::end(kSignOptions)) {
+            const auto text = value();
+            if (!text || text->isEmpty())
+                throw UsageError(QStringLiteral("%1 needs a value").arg(arg));
+            line.sign.*(sign->second) = *text;
+            signOption = arg;
+            continue;
+        }
         if (batch && arg == QLatin1String("--png")) {
             line.batchPng = true;
             continue;
@@ -141,8 +182,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             && ((line.mode == RunMode::Check && mode->mode == RunMode::Json)
                 || (line.mode == RunMode::Json && mode->mode == RunMode::Check));
         if (modeGiven && !checkWithJson)
-            throw UsageError(
-                QStringLiteral("only one of --json, --pdf, --png, --check, --batch may be given"));
+            throw UsageError(QStringLiteral(
+                "only one of --json, --pdf, --png, --check, --batch, --sign may be given"));
         if (checkWithJson) {
             line.mode = RunMode::Check;
             line.checkJson = true;
@@ -158,13 +199,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
                         .arg(arg,
                             mode->mode == RunMode::Batch ? QStringLiteral("a folder name")
                                                          : QStringLiteral("an output name")));
-            (mode->mode == RunMode::Batch ? line.batchInput : line.output) = *out;
+            (mode->mode == RunMode::Batch         ? line.batchInput
+                    : mode->mode == RunMode::Sign ? line.sign.input
+                                                  : line.output)
+                = *out;
         }
     }
     if (dpiGiven && line.mode != RunMode::Png && !(isBatch(line.mode) && line.batchPng))
         throw UsageError(QStringLiteral("--dpi goes with --png"));
-    if (outGiven && line.mode != RunMode::Batch)
-        throw UsageError(QStringLiteral("--out goes with --batch"));
+    if (outGiven && line.mode != RunMode::Batch && line.mode != RunMode::Sign)
+        throw UsageError(QStringLiteral("--out goes with --batch or --sign"));
     if (jobsGiven && line.mode != RunMode::Batch)
         throw UsageError(QStringLiteral("--jobs goes with --batch"));
     if (dataGiven && isBatch(line.mode))
@@ -173,6 +217,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (line.chooseFile && line.mode != RunMode::Desktop)
         throw UsageError(QStringLiteral("--choose goes with the desktop program only"));
     line.dataFileGiven = dataGiven;
+    checkSignOptions(line, signOption);
     if (line.mode == RunMode::Batch && !outGiven)
         throw UsageError(QStringLiteral("--batch needs --out OUT_DIR"));
     if (line.mode == RunMode::Png)
@@ -194,6 +239,7 @@ QString usageText(const QString &programName)
         QStringLiteral("--png DIR [--dpi N] [FILE]"),
         QStringLiteral("--check [--json] [FILE]"),
         QStringLiteral("--batch IN_DIR --out OUT_DIR [--jobs N] [--png [--dpi N]]"),
+        QStringLiteral("--sign IN.pdf --out OUT.pdf KEY [--pin-file FILE] [--tsa URL]"),
         QStringLiteral("--help | --version"),
     };
     // Each option and what it does, one column each; a description goes on over several lines.
@@ -221,6 +267,14 @@ QString usageText(const QString &programName)
             "where --batch writes SUB/NAME.pdf (--png:\n"
             "SUB/NAME/page-N.png) and the summaries" },
         { "--jobs N", "--batch renders N at a time (one per core)" },
+        { "--sign IN.pdf",
+            "write IN.pdf signed with KEY to OUT.pdf; the password or\n"
+            "PIN is asked on the terminal" },
+        { "KEY",
+            "--p12 FILE: the key of a PKCS#12 file; or --pkcs11\n"
+            "MODULE.so [--token LABEL] [--key LABEL]: a token's key" },
+        { "--pin-file FILE", "read the password or PIN from FILE (chmod 600)" },
+        { "--tsa URL", "timestamp the signature at this RFC 3161 server" },
         { "--locale NAME",
             "read and print amounts with the separators of NAME\n"
             "(it_IT: 1.234,56; C: 1234.56), not the environment's" },

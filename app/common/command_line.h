@@ -10,14 +10,26 @@ namespace monit12 {
 
 // BatchWorker is the internal mode of the processes that a batch run starts; it is not listed
 // in the usage text.
-enum class RunMode { Desktop, Json, Pdf, Png, Check, Batch, BatchWorker, Help, Version };
+enum class RunMode { Desktop, Json, Pdf, Png, Check, Batch, BatchWorker, Sign, Help, Version };
+
+// --sign IN.pdf and the key that signs it.
+struct SignRequest
+{
+    QString input;
+    QString p12File; // --p12
+    QString pkcs11Module; // --pkcs11
+    QString tokenLabel; // --token
+    QString keyLabel; // --key
+    QString pinFile; // --pin-file: the password or PIN; else asked on the terminal
+    QString timestampUrl; // --tsa
+};
 
 struct CommandLine
 {
     RunMode mode = RunMode::Desktop;
     QString dataFile = QStringLiteral("KESTRAVO.TXT");
     bool dataFileGiven = false; // by --data or as an argument of its own
-    QString output; // --pdf file, --png folder, or the --out folder of --batch
+    QString output; // --pdf file, --png folder, the --out folder of --batch or file of --sign
     int dpi = 150;
     QString batchInput; // the --batch folder of data files
     int jobs = 0; // --jobs; 0: one per available core
@@ -25,6 +37,7 @@ struct CommandLine
     bool checkJson = false; // --check with --json: the check's report as JSON
     bool chooseFile = false; // --choose: the desktop program asks for the file when none is given
     QString locale; // --locale: the separators' locale; empty: the environment's
+    SignRequest sign;
 };
 
 // Parses the arguments after the program name; throws UsageError with the reason.

@@ -1,0 +1,97 @@
+#include "app/cli/sign_run.h"
+
+#include "app/cli/secret_input.h"
+#include "app/common/run_error.h"
+#include "export/export_error.h"
+#include "files/atomic_file.h"
+#include "signing/certificate_checks.h"
+#include "signing/key_source.h"
+#include "signing/pdf_signing.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace monit12 {
+
+namespace {
+
+std::string readPdf(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw RunError(
+            QStringLiteral("cannot read %1: %2")
+                .arg(shownPath(pathFromLocal(path)), QString::fromLocal8Bit(std::strerror(errno))));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw RunError(QStringLiteral("cannot read %1").arg(shownPath(pathFromLocal(path))));
+    return bytes;
+}
+
+// The same file under another name is the same file: signing must never write over its input.
+void checkOutputIsNotInput(const std::string &input, const std::string &output)
+{
+    struct stat in
+    {
+    };
+    struct stat out
+    {
+    };
+    if (::stat(input.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0
+        && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        throw UsageError(QStringLiteral("--out names the file to sign: %1")
+                             .arg(shownPath(pathFromLocal(output))));
+}
+
+KeySource keySourceOf(const SignRequest &sign)
+{
+    return { localPath(sign.p12File), localPath(sign.pkcs11Module), sign.tokenLabel.toStdString(),
+        sign.keyLabel.toStdString() };
+}
+
+} // namespace
+
+int runSign(const CommandLine &line)
+{
+    const SignRequest &sign = line.sign;
+    const std::string input = localPath(sign.input);
+    const std::string output = localPath(line.output);
+    try {
+        checkOutputIsNotInput(input, output);
+        const std::string pdf = readPdf(input);
+        const KeySource source = keySourceOf(sign);
+        std::unique_ptr<SigningKey> key;
+        {
+            Secret secret;
+            if (!sign.pinFile.isEmpty())
+                readSecretFile(localPath(sign.pinFile), secret);
+            else
+                askSecret(source.isToken() ? "PIN of the token: "
+                                           : "Password of " + source.p12File + ": ",
+                    secret);
+            key = openSigningKey(source, secret.text());
+        }
+        const std::string signedPdf
+            = signPdf(pdf, *key, { std::time(nullptr), sign.timestampUrl.toStdString() });
+        try {
+            writeFileAtomically(output, signedPdf);
+        } catch (const AtomicFileError &error) {
+            throwWriteError(error);
+        }
+        std::printf(
+            "%s: signed by %s\n", qPrintable(line.output), commonName(key->certificate()).c_str());
+        return 0;
+    } catch (const RunError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return error.exitStatus();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
+
+} // namespace monit12
