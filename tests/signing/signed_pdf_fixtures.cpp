@@ -2,11 +2,14 @@
 
 #include "tests/data/temp_dir.h"
 
+#include <openssl/cms.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace monit12::test {
@@ -57,6 +60,58 @@ std::string hex(const std::string &bytes)
     return text;
 }
 
+void run(const std::string &command)
+{
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("failed: " + command);
+}
+
+// The timestamp authority's token for the SHA-256 of `bytes`, made by the openssl command.
+std::string openSslTimestampToken(const std::string &bytes, const TempDir &dir)
+{
+    const std::string config = dir.write("tsa.cnf",
+        "[tsa]\ndefault_tsa = tsa_config\n[tsa_config]\nserial = " + dir.path("tsa-serial")
+            + "\nsigner_digest = sha256\ndefault_policy = 1.2.3.4.1\ndigests = sha256\n"
+              "ess_cert_id_alg = sha256\n");
+    dir.write("tsa-serial", "01\n");
+    run("openssl ts -query -data " + dir.write("stamped.bin", bytes)
+        + " -sha256 -cert -no_nonce -out " + dir.path("query.tsq") + " 2>/dev/null");
+    run("openssl ts -reply -config " + config + " -queryfile " + dir.path("query.tsq") + " -signer "
+        + pkiFile("tsa.pem") + " -inkey " + pkiFile("tsa.key") + " -chain " + pkiFile("chain.pem")
+        + " -token_out -out " + dir.path("token.der") + " 2>/dev/null");
+    return readFile(dir.path("token.der"));
+}
+
+// The signature with a timestamp token added to its signer's unsigned attributes.
+std::string withTimestamp(const std::string &signature, Timestamp timestamp, const TempDir &dir)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(signature.data());
+    std::unique_ptr<CMS_ContentInfo, decltype(&CMS_ContentInfo_free)> cms(
+        d2i_CMS_ContentInfo(nullptr, &p, long(signature.size())), CMS_ContentInfo_free);
+    CMS_SignerInfo *signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms.get()), 0);
+    const ASN1_OCTET_STRING *value = CMS_SignerInfo_get0_signature(signer);
+    const std::string stamped = timestamp == Timestamp::OfOtherBytes
+        ? std::string("other bytes")
+        : std::string(reinterpret_cast<const char *>(ASN1_STRING_get0_data(value)),
+            size_t(ASN1_STRING_length(value)));
+    std::string token = openSslTimestampToken(stamped, dir);
+    // The token's time is its only GeneralizedTime (tag 24, 15 characters): its certificates'
+    // dates are UTCTime. Its year goes one up.
+    if (timestamp == Timestamp::Altered)
+        ++token[token.find("\x18\x0f"
+                           "20")
+            + 2 + 3];
+    if (CMS_unsigned_add1_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, V_ASN1_SEQUENCE,
+            token.data(), int(token.size()))
+        != 1)
+        throw std::runtime_error("cannot add the timestamp");
+    unsigned char *der = nullptr;
+    const int length = i2d_CMS_ContentInfo(cms.get(), &der);
+    std::string out(reinterpret_cast<char *>(der), size_t(length));
+    OPENSSL_free(der);
+    return out;
+}
+
 // The detached CMS the openssl command makes over `bytes`.
 std::string openSslSignature(const std::string &bytes, const SignatureSpec &spec)
 {
@@ -67,9 +122,9 @@ std::string openSslSignature(const std::string &bytes, const SignatureSpec &spec
         + pkiFile(spec.signer + ".pem") + " -inkey " + pkiFile(spec.signer + ".key") + " -certfile "
         + pkiFile("chain.pem") + " -in " + in + " -out " + out
         + (spec.subFilter == "ETSI.CAdES.detached" ? " -cades" : "");
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("openssl cms -sign failed: " + command);
-    return readFile(out);
+    run(command);
+    return spec.timestamp == Timestamp::None ? readFile(out)
+                                             : withTimestamp(readFile(out), spec.timestamp, dir);
 }
 
 } // namespace

@@ -16,6 +16,14 @@ std::string pkiFile(const std::string &name);
 
 using ByteRange = std::array<long long, 4>;
 
+// An RFC 3161 token from the test timestamp authority among the signature's unsigned attributes.
+enum class Timestamp {
+    None,
+    OfTheSignature,
+    OfOtherBytes, // its imprint is not the signature value's
+    Altered, // a byte of its time changed after the authority signed it
+};
+
 struct SignatureSpec
 {
     SignatureSpec(std::string subFilter = "adbe.pkcs7.detached", std::string signer = "rsa2048")
@@ -31,6 +39,7 @@ struct SignatureSpec
     // Changes the /ByteRange from the true one; the CMS signs the ranges written (as far as
     // the file reaches).
     std::function<void(ByteRange &)> declaredRange;
+    Timestamp timestamp = Timestamp::None;
 };
 
 class SignedPdfBuilder

@@ -215,6 +215,48 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             false }),
     test::rowName<VerificationRow>);
 
+struct TimestampRow
+{
+    std::string name;
+    test::Timestamp timestamp;
+    std::string problem; // empty: the token's time is taken
+};
+
+class SignatureTimestamp : public testing::TestWithParam<TimestampRow>
+{
+};
+
+TEST_P(SignatureTimestamp, IsTakenOnlyWhenItStampsThisSignature)
+{
+    const TimestampRow &row = GetParam();
+    SignatureSpec spec(kCades);
+    spec.timestamp = row.timestamp;
+    const std::time_t before = std::time(nullptr);
+    const std::vector<SignatureReport> reports
+        = verifyPdfSignatures(signedOnce(spec), roots({ "root.pem" }), std::time(nullptr));
+    const std::time_t after = std::time(nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].timestampProblem, row.problem);
+    if (row.problem.empty()) {
+        ASSERT_TRUE(reports[0].timestampTime);
+        EXPECT_GE(*reports[0].timestampTime, before - 1);
+        EXPECT_LE(*reports[0].timestampTime, after + 1);
+    } else {
+        EXPECT_FALSE(reports[0].timestampTime);
+    }
+    // The token is an unsigned attribute: the signature itself stays whole either way.
+    EXPECT_TRUE(reports[0].bytesIntact) << reports[0].bytesProblem;
+    EXPECT_EQ(reports[0].certificate, CertificateVerdict::Trusted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SignatureTimestamp,
+    testing::Values(TimestampRow { "OfTheSignatureValue", test::Timestamp::OfTheSignature, "" },
+        TimestampRow { "OfOtherBytes", test::Timestamp::OfOtherBytes,
+            "the timestamp is of another signature value" },
+        TimestampRow { "TimeAlteredAfterStamping", test::Timestamp::Altered,
+            "the timestamp token's own signature is broken" }),
+    test::rowName<TimestampRow>);
+
 TEST(Verification, FileWithoutSignaturesHasNoReport)
 {
     EXPECT_TRUE(verifyPdfSignatures(SignedPdfBuilder().bytes(), {}, std::time(nullptr)).empty());

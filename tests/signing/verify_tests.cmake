@@ -10,7 +10,7 @@ add_library(monit12_signed_pdf_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/signed_
 target_include_directories(monit12_signed_pdf_fixtures PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(monit12_signed_pdf_fixtures
     PRIVATE MONIT12_TEST_PKI_DIR="${MONIT12_VERIFY_PKI_DIR}")
-target_link_libraries(monit12_signed_pdf_fixtures PRIVATE monit12_warnings)
+target_link_libraries(monit12_signed_pdf_fixtures PRIVATE OpenSSL::Crypto monit12_warnings)
 add_dependencies(monit12_signed_pdf_fixtures monit12_verify_pki)
 
 monit12_add_test(test_signature_verification
