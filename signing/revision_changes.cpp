@@ -60,9 +60,14 @@ private:
         if (object.isIndirect())
             m_roles.try_emplace(object.getObjGen(), role);
     }
+    // False for an object walked already: a tree that holds itself is walked once.
+    bool firstVisit(QPDFObjectHandle object)
+    {
+        return !object.isIndirect() || m_walked.insert(object.getObjGen()).second;
+    }
     void walkPageTree(QPDFObjectHandle node, int depth)
     {
-        if (!node.isDictionary() || depth > kMaxDepth)
+        if (!node.isDictionary() || depth > kMaxDepth || !firstVisit(node))
             return;
         if (!node.getKey("/Kids").isArray()) {
             mark(node, Role::Page);
@@ -85,6 +90,8 @@ private:
         if (depth > kMaxDepth)
             return;
         for (QPDFObjectHandle field : arrayOf(fields)) {
+            if (!firstVisit(field))
+                continue;
             mark(field, isSignatureField(field) ? Role::SignatureField : Role::Field);
             if (field.isDictionary())
                 walkFields(field.getKey("/Kids"), depth + 1);
@@ -96,6 +103,7 @@ private:
     }
 
     Roles m_roles;
+    std::set<QPDFObjGen> m_walked;
 };
 
 bool sameObject(QPDFObjectHandle before, QPDFObjectHandle after)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace monit12 {
 
@@ -41,13 +42,16 @@ qpdf_offset_t fileOffset(const std::map<QPDFObjGen, QPDFXRefEntry> &xref, QPDFOb
     return -1;
 }
 
+// The signed fields of the form's field tree; a field met again (a tree that holds itself) is
+// skipped.
 void collectSignatures(QPDFObjectHandle fields, const std::map<QPDFObjGen, QPDFXRefEntry> &xref,
-    std::vector<Found> &found, int depth)
+    std::vector<Found> &found, std::set<QPDFObjGen> &walked, int depth)
 {
     if (!fields.isArray() || depth > 64)
         return;
     for (QPDFObjectHandle field : fields.getArrayAsVector()) {
-        if (!field.isDictionary())
+        if (!field.isDictionary()
+            || (field.isIndirect() && !walked.insert(field.getObjGen()).second))
             continue;
         QPDFObjectHandle value = field.getKey("/V");
         if (isSignatureField(field) && value.isDictionary()) {
@@ -58,7 +62,7 @@ void collectSignatures(QPDFObjectHandle fields, const std::map<QPDFObjGen, QPDFX
             if (!seen)
                 found.push_back({ fileOffset(xref, placed.getObjGen()), value });
         }
-        collectSignatures(field.getKey("/Kids"), xref, found, depth + 1);
+        collectSignatures(field.getKey("/Kids"), xref, found, walked, depth + 1);
     }
 }
 
@@ -155,7 +159,9 @@ std::vector<SignatureReport> verifyPdfSignatures(
         whole.processMemoryFile("PDF", pdf.data(), pdf.size());
         const std::map<QPDFObjGen, QPDFXRefEntry> xref = whole.getXRefTable();
         std::vector<Found> found;
-        collectSignatures(whole.getRoot().getKey("/AcroForm").getKey("/Fields"), xref, found, 0);
+        std::set<QPDFObjGen> walked;
+        collectSignatures(
+            whole.getRoot().getKey("/AcroForm").getKey("/Fields"), xref, found, walked, 0);
         std::stable_sort(found.begin(), found.end(),
             [](const Found &a, const Found &b) { return a.offset < b.offset; });
         std::vector<SignatureReport> reports;

@@ -239,6 +239,11 @@ void SignedPdfBuilder::sign(const SignatureSpec &spec)
     m_bytes.replace(gapStart + 1, signature.size(), signature);
 }
 
+void SignedPdfBuilder::replaceObject(int number, const std::string &body)
+{
+    appendUpdate({ { number, body } });
+}
+
 void SignedPdfBuilder::replacePageContents()
 {
     const int contents = newNumber();
@@ -264,7 +269,7 @@ void SignedPdfBuilder::addTextAnnotation()
 
 void SignedPdfBuilder::changeTextField()
 {
-    appendUpdate({ { 6, textField("Altro") } });
+    replaceObject(6, textField("Altro"));
 }
 
 void SignedPdfBuilder::flipSignedByte()

@@ -48,6 +48,8 @@ public:
     SignedPdfBuilder();
 
     void sign(const SignatureSpec &spec = {});
+    // An update that gives object `number` this body.
+    void replaceObject(int number, const std::string &body);
     // Updates after signing.
     void replacePageContents();
     void addOverlayContents();

@@ -208,6 +208,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
                 + block(
                     "Signature 2 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, kNothing),
             false },
+        // A page tree and a field that hold themselves are walked once, not without end.
+        VerificationRow { "TreesHoldingThemselves",
+            [] {
+                SignedPdfBuilder pdf;
+                pdf.replaceObject(2, "<< /Type /Pages /Kids [3 0 R 2 0 R 2 0 R] /Count 1 >>");
+                pdf.replaceObject(6,
+                    "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Comune) /Rect [72 700 300 720]"
+                    " /P 3 0 R /Kids [6 0 R 6 0 R] >>");
+                pdf.sign({ kCades });
+                pdf.addTextAnnotation();
+                return pdf.bytes();
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: annotations"),
+            false },
         VerificationRow { "KindNotCheckable", [] { return signedOnce({ "adbe.x509.rsa_sha1" }); },
             { "root.pem" },
             "Signature 1 of 1: adbe.x509.rsa_sha1\n"
