@@ -4,6 +4,7 @@
 #include "app/cli/check_run.h"
 #include "app/cli/headless_run.h"
 #include "app/cli/sign_run.h"
+#include "app/cli/verify_run.h"
 #include "app/common/application_title.h"
 #include "app/common/command_line.h"
 #include "app/common/gui_part.h"
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     switch (line.mode) {
     case RunMode::Check:
         return runCheck(line);
+    case RunMode::Verify:
+        return runVerify(line);
     case RunMode::Help:
         std::fputs(qPrintable(usageText(title)), stdout);
         return 0;

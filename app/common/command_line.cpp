@@ -28,6 +28,7 @@ constexpr ModeOption kModes[] = {
     { "--png", RunMode::Png, true },
     { "--batch", RunMode::Batch, true },
     { "--check", RunMode::Check, false },
+    { "--verify", RunMode::Verify, false },
     { "--batch-worker", RunMode::BatchWorker, false },
     { "--sign", RunMode::Sign, true },
     { "--help", RunMode::Help, false },
@@ -62,6 +63,11 @@ void checkSignOptions(const CommandLine &line, const QString &signOption)
         throw UsageError(QStringLiteral("--sign needs one of --p12 FILE and --pkcs11 MODULE.so"));
     if (sign.pkcs11Module.isEmpty() && !(sign.tokenLabel.isEmpty() && sign.keyLabel.isEmpty()))
         throw UsageError(QStringLiteral("--token and --key go with --pkcs11"));
+}
+
+bool takesJson(RunMode mode)
+{
+    return mode == RunMode::Check || mode == RunMode::Verify;
 }
 
 bool isBatch(RunMode mode)
@@ -128,6 +134,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
             line.locale = *name;
             continue;
         }
+        if (arg == QLatin1String("--ca")) {
+            const auto file = value();
+            if (!file || file->isEmpty())
+                throw UsageError(QStringLiteral("--ca needs a file of certificates (PEM)"));
+            line.caFiles << *file;
+            continue;
+        }
         if (arg == QLatin1String("--dpi")) {
             const auto text = value();
             bool ok = false;
@@ -177,15 +190,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 mode = &m;
         if (!mode)
             throw UsageError(QStringLiteral("unknown option: %1").arg(arg));
-        // --check --json: the check's report for programs.
+        // --check --json and --verify --json: the report for programs.
         const bool checkWithJson = modeGiven
-            && ((line.mode == RunMode::Check && mode->mode == RunMode::Json)
-                || (line.mode == RunMode::Json && mode->mode == RunMode::Check));
+            && ((takesJson(line.mode) && mode->mode == RunMode::Json)
+                || (line.mode == RunMode::Json && takesJson(mode->mode)));
         if (modeGiven && !checkWithJson)
             throw UsageError(QStringLiteral(
                 "only one of --json, --pdf, --png, --check, --batch, --sign may be given"));
         if (checkWithJson) {
-            line.mode = RunMode::Check;
+            line.mode = takesJson(line.mode) ? line.mode : mode->mode;
             line.checkJson = true;
             continue;
         }
@@ -214,6 +227,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (dataGiven && isBatch(line.mode))
         throw UsageError(
             QStringLiteral("--batch reads every data file of its folder: no --data or FILE"));
+    if (!line.caFiles.isEmpty() && line.mode != RunMode::Verify)
+        throw UsageError(QStringLiteral("--ca goes with --verify"));
+    if (line.mode == RunMode::Verify && !dataGiven)
+        throw UsageError(QStringLiteral("--verify needs the PDF file to check"));
     if (line.chooseFile && line.mode != RunMode::Desktop)
         throw UsageError(QStringLiteral("--choose goes with the desktop program only"));
     line.dataFileGiven = dataGiven;
@@ -238,6 +255,7 @@ QString usageText(const QString &programName)
         QStringLiteral("--pdf OUT.pdf [FILE]"),
         QStringLiteral("--png DIR [--dpi N] [FILE]"),
         QStringLiteral("--check [--json] [FILE]"),
+        QStringLiteral("--verify FILE.pdf [--ca CERTS.pem] [--json]"),
         QStringLiteral("--batch IN_DIR --out OUT_DIR [--jobs N] [--png [--dpi N]]"),
         QStringLiteral("--sign IN.pdf --out OUT.pdf KEY [--pin-file FILE] [--tsa URL]"),
         QStringLiteral("--help | --version"),
@@ -259,6 +277,11 @@ QString usageText(const QString &programName)
             "list every problem of the data file, then its figures;\n"
             "exit 0 when the statement would be complete" },
         { "--check --json", "the same for programs, as JSON" },
+        { "--verify FILE",
+            "check every signature of a signed PDF; exit 0 when\n"
+            "each is intact and trusted and only signatures\n"
+            "followed it (--json: the same as JSON)" },
+        { "--ca CERTS.pem", "authorities --verify trusts besides the system's" },
         { "--batch IN_DIR",
             "write a statement for every NAME.TXT (or .txt) in\n"
             "IN_DIR and its subfolders, then summary.csv and\n"

@@ -10,7 +10,7 @@ namespace monit12 {
 
 // BatchWorker is the internal mode of the processes that a batch run starts; it is not listed
 // in the usage text.
-enum class RunMode { Desktop, Json, Pdf, Png, Check, Batch, BatchWorker, Sign, Help, Version };
+enum class RunMode { Desktop, Json, Pdf, Png, Check, Batch, BatchWorker, Sign, Verify, Help, Version };
 
 // --sign IN.pdf and the key that signs it.
 struct SignRequest
@@ -34,7 +34,8 @@ struct CommandLine
     QString batchInput; // the --batch folder of data files
     int jobs = 0; // --jobs; 0: one per available core
     bool batchPng = false; // --batch with --png: PNG sheets instead of PDF files
-    bool checkJson = false; // --check with --json: the check's report as JSON
+    bool checkJson = false; // --check or --verify with --json: the report as JSON
+    QStringList caFiles; // --ca: authorities --verify trusts besides the system's
     bool chooseFile = false; // --choose: the desktop program asks for the file when none is given
     QString locale; // --locale: the separators' locale; empty: the environment's
     SignRequest sign;

@@ -141,9 +141,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, ParseCommandLine,
         ParseRow { "CheckAsJsonEitherOrder", { "--json", "c.txt", "--check" }, RunMode::Check,
             "c.txt", {}, {}, 0, false, 150, true },
         ParseRow { "PdfOfAFile", { "--pdf", "a.pdf", "d.txt" }, RunMode::Pdf, "d.txt", "a.pdf" },
+        ParseRow { "VerifyAsJsonEitherOrder", { "--json", "s.pdf", "--verify" }, RunMode::Verify,
+            "s.pdf", {}, {}, 0, false, 150, true },
         ParseRow {
             "DoubleDashEndsTheOptions", { "--", "--odd.txt" }, RunMode::Desktop, "--odd.txt" }),
     test::rowName<ParseRow>);
+
+// Every --ca counts, in the order given.
+TEST(ParseCommandLine, VerifyTrustsEachCaGiven)
+{
+    const CommandLine line
+        = parseCommandLine({ "--verify", "s.pdf", "--ca", "a.pem", "--ca", "b.pem" });
+    EXPECT_EQ(line.mode, RunMode::Verify);
+    EXPECT_EQ(line.caFiles, QStringList({ "a.pem", "b.pem" }));
+}
 
 struct MisuseRow
 {
@@ -228,7 +239,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLineMisuse,
         MisuseRow { "BatchAndJson", { "--batch", "in", "--out", "o", "--json" },
             "only one of --json, --pdf, --png, --check, --batch, --sign may be given" },
         MisuseRow { "BatchWithAStrayArgument", { "--batch", "in", "--out", "o", "extra" },
-            "--batch reads every data file of its folder: no --data or FILE" }),
+            "--batch reads every data file of its folder: no --data or FILE" },
+        MisuseRow { "VerifyWithoutItsFile", { "--verify", "--json" },
+            "--verify needs the PDF file to check" },
+        MisuseRow { "CaWithoutItsFile", { "--verify", "a.pdf", "--ca" },
+            "--ca needs a file of certificates (PEM)" },
+        MisuseRow {
+            "CaWithoutVerify", { "--json", "--ca", "root.pem" }, "--ca goes with --verify" },
+        MisuseRow { "VerifyAndCheck", { "--verify", "a.pdf", "--check" },
+            "only one of --json, --pdf, --png, --check, --batch may be given" }),
     test::rowName<MisuseRow>);
 
 // The usage text fits a terminal of 80 columns and every description starts in one column.

@@ -1,0 +1,293 @@
+// The signatures of PDFs signed with the openssl command: intact ones, and the ways a file can
+// be tampered with while still looking signed.
+#include "signing/signature_verification.h"
+#include "signing/signing_error.h"
+#include "tests/data/table_rows.h"
+#include "tests/signing/signed_pdf_fixtures.h"
+
+#include <openssl/pem.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace monit12 {
+namespace {
+
+using test::PrintTo;
+using test::SignatureSpec;
+using test::SignedPdfBuilder;
+
+constexpr const char *kCades = "ETSI.CAdES.detached";
+const std::string kRossi = "Mario Rossi (RSSMRA80A01H501U)";
+const std::string kIntact = "bytes: intact";
+const std::string kTrusted = "certificate: trusted";
+const std::string kNothing = "after signing: nothing";
+
+Certificates roots(const std::vector<std::string> &names)
+{
+    Certificates certificates;
+    for (const std::string &name : names) {
+        FILE *file = std::fopen(test::pkiFile(name).c_str(), "r");
+        if (!file)
+            throw std::runtime_error("no " + name);
+        certificates.emplace_back(PEM_read_X509(file, nullptr, nullptr, nullptr));
+        std::fclose(file);
+    }
+    return certificates;
+}
+
+std::string block(const std::string &head, const std::string &signer, const std::string &bytes,
+    const std::string &certificate, const std::string &after)
+{
+    return head + "\n  signer: " + signer
+        + "\n  signing time (claimed): 2026-12-01 12:00:00 UTC\n  timestamp: none\n  " + bytes
+        + "\n  " + certificate + "\n  " + after + '\n';
+}
+
+std::string signedOnce(const SignatureSpec &spec = { kCades })
+{
+    SignedPdfBuilder pdf;
+    pdf.sign(spec);
+    return pdf.bytes();
+}
+
+std::string signedThen(const std::function<void(SignedPdfBuilder &)> &after)
+{
+    SignedPdfBuilder pdf;
+    pdf.sign({ kCades });
+    after(pdf);
+    return pdf.bytes();
+}
+
+std::string signedWithRange(const std::function<void(test::ByteRange &)> &declared)
+{
+    SignatureSpec spec(kCades);
+    spec.declaredRange = declared;
+    return signedOnce(spec);
+}
+
+std::string changedBytes(const std::string &reason)
+{
+    return block(std::string("Signature 1 of 1: ") + kCades, kRossi,
+        "bytes: CHANGED (" + reason + ')', kTrusted, "after signing: not checked");
+}
+
+struct VerificationRow
+{
+    std::string name;
+    std::function<std::string()> file;
+    std::vector<std::string> roots;
+    std::string report; // every signature's text, one after the other
+    bool valid; // every signature
+};
+
+class Verification : public testing::TestWithParam<VerificationRow>
+{
+};
+
+TEST_P(Verification, ReportsEverySignature)
+{
+    const VerificationRow &row = GetParam();
+    const std::vector<SignatureReport> reports
+        = verifyPdfSignatures(row.file(), roots(row.roots), std::time(nullptr));
+    std::string text;
+    bool valid = !reports.empty();
+    for (size_t i = 0; i < reports.size(); ++i) {
+        text += signatureReportText(reports[i], i + 1, reports.size());
+        valid = valid && reports[i].valid();
+    }
+    EXPECT_EQ(text, row.report);
+    EXPECT_EQ(valid, row.valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Verification,
+    testing::Values(VerificationRow { "IntactCades", [] { return signedOnce(); }, { "root.pem" },
+                        "Signature 1 of 1: ETSI.CAdES.detached\n"
+                        "  signer: Mario Rossi (RSSMRA80A01H501U)\n"
+                        "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
+                        "  timestamp: none\n"
+                        "  bytes: intact\n"
+                        "  certificate: trusted\n"
+                        "  after signing: nothing\n",
+                        true },
+        VerificationRow { "TwoSignaturesInFileOrder",
+            [] {
+                SignedPdfBuilder pdf;
+                pdf.sign({ "adbe.pkcs7.detached", "p256" });
+                pdf.sign({ kCades });
+                return pdf.bytes();
+            },
+            { "root.pem" },
+            block("Signature 1 of 2: adbe.pkcs7.detached", "Anna Bianchi", kIntact, kTrusted,
+                "after signing: only further signatures")
+                + block(
+                    "Signature 2 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, kNothing),
+            true },
+        VerificationRow { "RootNotGiven", [] { return signedOnce(); }, {},
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact,
+                "certificate: not trusted: the root was not given", kNothing),
+            false },
+        VerificationRow { "ChainNotReachingTheRootGiven", [] { return signedOnce(); },
+            { "other-root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact,
+                "certificate: not trusted: the root was not given", kNothing),
+            false },
+        VerificationRow { "ExpiredWithoutTimestamp",
+            [] {
+                return signedOnce({ kCades, "expired" });
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", "Scaduto", kIntact,
+                "certificate: invalid: certificate has expired", kNothing),
+            false },
+        VerificationRow { "RangeNotStartingAtZero",
+            [] { return signedWithRange([](test::ByteRange &r) { r[0] = 1, r[1] -= 1; }); },
+            { "root.pem" },
+            changedBytes("the signed bytes do not start at the beginning of the file"), false },
+        VerificationRow { "GapBeforeTheHexString",
+            [] { return signedWithRange([](test::ByteRange &r) { r[1] -= 10; }); }, { "root.pem" },
+            changedBytes("the unsigned gap starts before the signature's hex string"), false },
+        VerificationRow { "OverlappingRanges",
+            [] { return signedWithRange([](test::ByteRange &r) { r[1] = r[2] + 10; }); },
+            { "root.pem" }, changedBytes("the signed ranges overlap or are out of order"), false },
+        VerificationRow { "RangeRunningPastTheFile",
+            [] { return signedWithRange([](test::ByteRange &r) { r[3] += 1; }); }, { "root.pem" },
+            changedBytes("the signed ranges run past the end of the file"), false },
+        VerificationRow { "GapHoldingMoreThanTheHexString",
+            [] {
+                SignatureSpec spec(kCades);
+                spec.extraInGap = " /X (y)";
+                return signedOnce(spec);
+            },
+            { "root.pem" },
+            changedBytes("the unsigned gap goes on past the signature's hex string"), false },
+        VerificationRow { "SignedByteFlipped",
+            [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.flipSignedByte(); }); },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi,
+                "bytes: CHANGED (the signature does not match the signed bytes)", kTrusted,
+                kNothing),
+            false },
+        VerificationRow { "PageContentsReplaced",
+            [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.replacePageContents(); }); },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: content streams"),
+            false },
+        VerificationRow { "OverlayAddedToThePage",
+            [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.addOverlayContents(); }); },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: content streams"),
+            false },
+        VerificationRow { "AnnotationAdded",
+            [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.addTextAnnotation(); }); },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: annotations"),
+            false },
+        VerificationRow { "FormFieldChanged",
+            [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.changeTextField(); }); },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: form fields"),
+            false },
+        VerificationRow { "OverlayAndAnnotationThenASignature",
+            [] {
+                return signedThen([](SignedPdfBuilder &pdf) {
+                    pdf.addTextAnnotation();
+                    pdf.addOverlayContents();
+                    pdf.sign({ kCades });
+                });
+            },
+            { "root.pem" },
+            block("Signature 1 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: content streams, annotations")
+                + block(
+                    "Signature 2 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, kNothing),
+            false },
+        // A page tree and a field that hold themselves are walked once, not without end.
+        VerificationRow { "TreesHoldingThemselves",
+            [] {
+                SignedPdfBuilder pdf;
+                pdf.replaceObject(2, "<< /Type /Pages /Kids [3 0 R 2 0 R 2 0 R] /Count 1 >>");
+                pdf.replaceObject(6,
+                    "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Comune) /Rect [72 700 300 720]"
+                    " /P 3 0 R /Kids [6 0 R 6 0 R] >>");
+                pdf.sign({ kCades });
+                pdf.addTextAnnotation();
+                return pdf.bytes();
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: annotations"),
+            false },
+        VerificationRow { "KindNotCheckable", [] { return signedOnce({ "adbe.x509.rsa_sha1" }); },
+            { "root.pem" },
+            "Signature 1 of 1: adbe.x509.rsa_sha1\n"
+            "  not checkable: only ETSI.CAdES.detached and adbe.pkcs7.detached signatures are\n",
+            false }),
+    test::rowName<VerificationRow>);
+
+struct TimestampRow
+{
+    std::string name;
+    test::Timestamp timestamp;
+    std::string problem; // empty: the token's time is taken
+};
+
+class SignatureTimestamp : public testing::TestWithParam<TimestampRow>
+{
+};
+
+TEST_P(SignatureTimestamp, IsTakenOnlyWhenItStampsThisSignature)
+{
+    const TimestampRow &row = GetParam();
+    SignatureSpec spec(kCades);
+    spec.timestamp = row.timestamp;
+    const std::time_t before = std::time(nullptr);
+    const std::vector<SignatureReport> reports
+        = verifyPdfSignatures(signedOnce(spec), roots({ "root.pem" }), std::time(nullptr));
+    const std::time_t after = std::time(nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].timestampProblem, row.problem);
+    if (row.problem.empty()) {
+        ASSERT_TRUE(reports[0].timestampTime);
+        EXPECT_GE(*reports[0].timestampTime, before - 1);
+        EXPECT_LE(*reports[0].timestampTime, after + 1);
+    } else {
+        EXPECT_FALSE(reports[0].timestampTime);
+    }
+    // The token is an unsigned attribute: the signature itself stays whole either way.
+    EXPECT_TRUE(reports[0].bytesIntact) << reports[0].bytesProblem;
+    EXPECT_EQ(reports[0].certificate, CertificateVerdict::Trusted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SignatureTimestamp,
+    testing::Values(TimestampRow { "OfTheSignatureValue", test::Timestamp::OfTheSignature, "" },
+        TimestampRow { "OfOtherBytes", test::Timestamp::OfOtherBytes,
+            "the timestamp is of another signature value" },
+        TimestampRow { "TimeAlteredAfterStamping", test::Timestamp::Altered,
+            "the timestamp token's own signature is broken" }),
+    test::rowName<TimestampRow>);
+
+TEST(Verification, FileWithoutSignaturesHasNoReport)
+{
+    EXPECT_TRUE(verifyPdfSignatures(SignedPdfBuilder().bytes(), {}, std::time(nullptr)).empty());
+}
+
+TEST(Verification, DamagedFileIsNoReadablePdf)
+{
+    const std::string pdf = SignedPdfBuilder().bytes();
+    try {
+        verifyPdfSignatures(pdf.substr(0, pdf.size() / 2), {}, std::time(nullptr));
+        ADD_FAILURE() << "no error";
+    } catch (const SigningError &error) {
+        EXPECT_STREQ(error.what(), "the file is not a readable PDF: can't find startxref");
+    }
+}
+
+} // namespace
+} // namespace monit12
