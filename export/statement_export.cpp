@@ -54,7 +54,12 @@ void writeStatementPdf(const LaidOutDocument &document, const QString &title, co
 
 std::string statementPdfBytes(const LaidOutDocument &document, const StatementCaptions &captions)
 {
-    return statementPdf(document, pdfInfo(statementPdfTitle(captions)), pdfFonts());
+    return statementPdfBytes(document, statementPdfTitle(captions));
+}
+
+std::string statementPdfBytes(const LaidOutDocument &document, const QString &title)
+{
+    return statementPdf(document, pdfInfo(title), pdfFonts());
 }
 
 } // namespace monit12

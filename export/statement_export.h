@@ -23,7 +23,8 @@ QString statementPdfTitle(const StatementCaptions &captions);
 // statement loaded from a report file). Throws ExportError naming `path` and the reason.
 void writeStatementPdf(const LaidOutDocument &document, const QString &title, const QString &path);
 
-// The file's bytes, for a caller that writes them itself.
+// The file's bytes, for a caller that writes them itself (or signs them first).
 std::string statementPdfBytes(const LaidOutDocument &document, const StatementCaptions &captions);
+std::string statementPdfBytes(const LaidOutDocument &document, const QString &title);
 
 } // namespace monit12

@@ -5,6 +5,8 @@
 #include "app/batch/batch_progress.h"
 #include "app/batch/batch_schedule.h"
 #include "app/batch/batch_signals.h"
+#include "app/batch/batch_signing_key.h"
+#include "app/batch/batch_signing_service.h"
 #include "app/batch/batch_statement.h"
 #include "app/batch/batch_summary.h"
 #include "app/batch/batch_worker.h"
@@ -20,6 +22,7 @@
 #include "app/common/run_error.h"
 #include "export/export_error.h"
 #include "export/local_folders.h"
+#include "signing/signer_identity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +64,13 @@ struct Worker
     bool broke = false;
 };
 
+void closeChannel(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
 int availableCores()
 {
     cpu_set_t set;
@@ -87,7 +97,9 @@ std::vector<QString> refusalsOf(const std::vector<BatchInput> &inputs)
 class BatchRun
 {
 public:
-    BatchRun(const char *argv0, const CommandLine &line, std::vector<BatchInput> inputs)
+    // With `signing`, every worker signs its PDFs with the key the service holds.
+    BatchRun(const char *argv0, const CommandLine &line, std::vector<BatchInput> inputs,
+        BatchSigningService *signing)
         : m_inputs(std::move(inputs))
         , m_progress(isatty(STDERR_FILENO) == 1)
         , m_schedule(refusalsOf(m_inputs),
@@ -95,6 +107,7 @@ public:
         , m_outDir(line.output)
         , m_earlierSummaries(line.output)
     {
+        m_signing = signing;
         m_format = outputKindOf(line);
         m_executable = ownExecutable(argv0);
         m_workerArguments = { QByteArray(argv0), QByteArray("--batch-worker") };
@@ -104,11 +117,20 @@ public:
         if (!line.locale.isEmpty())
             m_workerArguments.insert(
                 m_workerArguments.end(), { QByteArray("--locale"), line.locale.toUtf8() });
+        if (m_signing) {
+            m_workerArguments.push_back(QByteArray("--batch-signing"));
+            if (!line.sign.timestampUrl.isEmpty())
+                m_workerArguments.insert(m_workerArguments.end(),
+                    { QByteArray("--tsa"), line.sign.timestampUrl.toUtf8() });
+        }
         int jobs = line.jobs > 0 ? line.jobs : availableCores();
         if (line.batchPng && line.jobs <= 0)
             jobs = pngJobsThatFit(jobs, line.dpi, machineMemoryBytes());
-        // Each worker holds two pipes here; the rest of the run opens a few files at a time.
-        jobs = std::min(jobs, std::max(1, (freeDescriptors() - kRunDescriptors) / 2));
+        // Each worker holds two pipes here (and its signing channel); the rest of the run opens
+        // a few files at a time.
+        const int workerDescriptors = m_signing ? 3 : 2;
+        jobs = std::min(
+            jobs, std::max(1, (freeDescriptors() - kRunDescriptors) / workerDescriptors));
         m_jobs = std::min<int>(jobs, int(m_inputs.size()));
         // An entry that is no data file gets no statement: what an earlier run wrote in its
         // place must not pass for one. A clash's place belongs to the file before it.
@@ -149,9 +171,15 @@ public:
 private:
     void startWorker()
     {
+        int channel = -1;
         try {
-            m_workers.push_back({ BatchWorkerProcess::start(m_executable, m_workerArguments), {} });
+            if (m_signing)
+                channel = m_signing->openChannel();
+            m_workers.push_back(
+                { BatchWorkerProcess::start(m_executable, m_workerArguments, channel), {} });
+            closeChannel(channel);
         } catch (const RunError &error) {
+            closeChannel(channel);
             m_schedule.workerNotStarted(userText(error));
         }
     }
@@ -278,6 +306,7 @@ private:
     BatchFormat m_format = BatchFormat::Pdf;
     QByteArray m_executable;
     std::vector<QByteArray> m_workerArguments;
+    BatchSigningService *m_signing = nullptr;
     std::vector<Worker> m_workers;
     int m_jobs = 1;
 };
@@ -325,16 +354,25 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
                 "Nessun file di dati (*.TXT, *.txt) nella cartella %1 né nelle sue sottocartelle")
                 .arg(line.batchInput),
             2);
-    BatchRun batch(argv0, line, std::move(inputs));
+    // The key is opened before any statement is written: a refused key or PIN stops the run at
+    // once, with one login for all its files.
+    std::unique_ptr<BatchSigningService> signing;
+    QString signer;
+    if (!line.sign.p12File.isEmpty() || !line.sign.pkcs11Module.isEmpty()) {
+        std::unique_ptr<SigningKey> key = openBatchSigningKey(line);
+        signer = QString::fromStdString(signerName(key->certificate()));
+        signing = std::make_unique<BatchSigningService>(std::move(key));
+    }
+    BatchRun batch(argv0, line, std::move(inputs), signing.get());
     const int stoppedBy = batch.run();
 
     // The summaries are in place before the last line says that the batch is over; a failure
     // to write them is reported after that line.
     std::exception_ptr summaryFailure;
     try {
-        writeSummaries(line.output, batchRunSummary(batch.rowCount(), [&batch](std::size_t file) {
-            return batch.row(file);
-        }));
+        writeSummaries(line.output,
+            batchRunSummary(
+                batch.rowCount(), [&batch](std::size_t file) { return batch.row(file); }, signer));
     } catch (const RunError &) {
         summaryFailure = std::current_exception();
     }

@@ -44,17 +44,19 @@ void provideSummaryWriters()
     provideSummaryWriter(OutputKind::SummaryXlsx, summaryXlsxBytes);
 }
 
-RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt)
+RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt, const QString &signer)
 {
+    const std::vector<SummaryColumn> &columns = summaryColumns(!signer.isEmpty());
     RunSummary summary;
-    for (const SummaryColumn &column : summaryColumns())
+    for (const SummaryColumn &column : columns)
         summary.columns.push_back({ utf8Of(column.name), column.kind });
     summary.rowCount = rowCount;
-    summary.row = [rowAt = std::move(rowAt)](std::size_t index) {
-        const SummaryRow row = rowAt(index);
+    summary.row = [rowAt = std::move(rowAt), signer, &columns](std::size_t index) {
+        SummaryRow row = rowAt(index);
+        row.signer = signer;
         const SummaryCells cells { row, row.outcome.amountTexts() };
         std::vector<SummaryCell> texts;
-        for (const SummaryColumn &column : summaryColumns())
+        for (const SummaryColumn &column : columns)
             texts.push_back({ utf8Of(column.cell(cells, column.amount)),
                 column.flagged && column.flagged(cells) });
         return texts;

@@ -18,7 +18,8 @@ void provideSummaryWriters();
 
 // The rows are asked for one at a time, so that a large batch never holds them all as texts.
 using SummaryRowAt = std::function<SummaryRow(std::size_t index)>;
-RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt);
+// A signing batch names its signer in a column of its own beside each file written.
+RunSummary batchRunSummary(std::size_t rowCount, SummaryRowAt rowAt, const QString &signer = {});
 
 // Every summary of the table into `outDir` as one group: each is written and synced unnamed;
 // if one cannot be, the earlier summaries stay as they were; else they are removed and the new

@@ -1,5 +1,6 @@
 #include "app/batch/batch_worker.h"
 
+#include "app/batch/batch_signature_step.h"
 #include "app/batch/batch_statement.h"
 #include "app/batch/descriptor_budget.h"
 #include "app/batch/earlier_summaries.h"
@@ -8,6 +9,7 @@
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
 #include "fonts/font_file_reading.h"
+#include "signing/signing_error.h"
 #include "statement/font_file_metrics.h"
 
 #include <algorithm>
@@ -55,6 +57,14 @@ int runBatchWorker(const CommandLine &line)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     qInstallMessageHandler(quietMessages);
+    if (line.workerSigns) {
+        try {
+            signWorkerPdfs(line.sign.timestampUrl.toStdString());
+        } catch (const SigningError &error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
     const Separators separators = regionalSeparators();
 
     // Missing font files fail every statement with the same text, as --pdf would fail.

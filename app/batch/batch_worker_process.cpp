@@ -1,6 +1,7 @@
 #include "app/batch/batch_worker_process.h"
 
 #include "app/batch/batch_signals.h"
+#include "app/batch/signing_channel.h"
 #include "app/common/run_error.h"
 
 #include <cerrno>
@@ -29,7 +30,7 @@ void closeFd(int &fd)
 } // namespace
 
 std::unique_ptr<BatchWorkerProcess> BatchWorkerProcess::start(
-    const QByteArray &executable, const std::vector<QByteArray> &arguments)
+    const QByteArray &executable, const std::vector<QByteArray> &arguments, int channel)
 {
     int toWorker[2];
     int fromWorker[2];
@@ -57,6 +58,10 @@ std::unique_ptr<BatchWorkerProcess> BatchWorkerProcess::start(
             std::signal(signal, SIG_IGN);
         sigprocmask(SIG_SETMASK, &previous, nullptr);
         if (dup2(toWorker[0], STDIN_FILENO) < 0 || dup2(fromWorker[1], STDOUT_FILENO) < 0)
+            _exit(127);
+        // dup2 onto itself would leave the descriptor closed by exec.
+        if (channel == kSigningChannelFd ? fcntl(channel, F_SETFD, 0) < 0
+                                         : channel >= 0 && dup2(channel, kSigningChannelFd) < 0)
             _exit(127);
         execvp(executable.constData(), argv.data());
         _exit(127);

@@ -16,9 +16,11 @@ class BatchWorkerProcess
 public:
     // Runs `executable` (searched in PATH when it has no slash) with `arguments`, the first being
     // the name it is shown by; its standard input and output connected to this object and the
-    // batch's signals ignored from the start. Throws RunError with the system's reason.
+    // batch's signals ignored from the start. A `channel` descriptor becomes the worker's
+    // signing channel (signing_channel.h); the caller keeps and closes its own copy. Throws
+    // RunError with the system's reason.
     static std::unique_ptr<BatchWorkerProcess> start(
-        const QByteArray &executable, const std::vector<QByteArray> &arguments);
+        const QByteArray &executable, const std::vector<QByteArray> &arguments, int channel = -1);
     ~BatchWorkerProcess();
     BatchWorkerProcess(const BatchWorkerProcess &) = delete;
     BatchWorkerProcess &operator=(const BatchWorkerProcess &) = delete;

@@ -3,6 +3,8 @@
 #include "app/batch/summary_amounts.h"
 #include "data/figures.h"
 
+#include <algorithm>
+
 namespace monit12 {
 
 namespace {
@@ -41,9 +43,7 @@ QString amountCell(const SummaryCells &cells, std::size_t amount)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-} // namespace
-
-const std::vector<SummaryColumn> &summaryColumns()
+const std::vector<SummaryColumn> &plainColumns()
 {
     static const std::vector<SummaryColumn> table = [] {
         std::vector<SummaryColumn> list {
@@ -86,6 +86,24 @@ const std::vector<SummaryColumn> &summaryColumns()
         return list;
     }();
     return table;
+}
+
+} // namespace
+
+const std::vector<SummaryColumn> &summaryColumns(bool signedOutputs)
+{
+    static const std::vector<SummaryColumn> signedTable = [] {
+        std::vector<SummaryColumn> list = plainColumns();
+        const auto output = std::find_if(list.begin(), list.end(),
+            [](const SummaryColumn &column) { return column.name == QLatin1String("output"); });
+        list.insert(output + 1,
+            { QStringLiteral("signer"), SummaryCellKind::Text,
+                [](const SummaryCells &c, std::size_t) {
+                    return c.row.outcome.written() ? c.row.signer : QString();
+                } });
+        return list;
+    }();
+    return signedOutputs ? signedTable : plainColumns();
 }
 
 } // namespace monit12

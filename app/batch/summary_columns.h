@@ -18,6 +18,7 @@ struct SummaryRow
     QString fileName; // below the input folder, as batch_inputs.h shows it
     QString outputName; // below the output folder; given only when written
     BatchOutcome outcome;
+    QString signer = {}; // who signed the batch's PDFs; empty when they are not signed
 };
 
 // One row as the columns read it: the amounts cut out once.
@@ -39,7 +40,7 @@ struct SummaryColumn
 };
 
 // In the summaries' order: file, status, municipality, year, the amounts of
-// summary_amounts.h, verdict, output, error, line, positions.
-const std::vector<SummaryColumn> &summaryColumns();
+// summary_amounts.h, verdict, output, (signer, when `signed`), error, line, positions.
+const std::vector<SummaryColumn> &summaryColumns(bool signedOutputs = false);
 
 } // namespace monit12

@@ -1,11 +1,10 @@
 #include "app/cli/sign_run.h"
 
-#include "app/cli/secret_input.h"
+#include "app/cli/command_line_key.h"
 #include "app/common/run_error.h"
 #include "export/export_error.h"
 #include "files/atomic_file.h"
 #include "signing/certificate_checks.h"
-#include "signing/key_source.h"
 #include "signing/pdf_signing.h"
 
 #include <cerrno>
@@ -47,12 +46,6 @@ void checkOutputIsNotInput(const std::string &input, const std::string &output)
                              .arg(shownPath(pathFromLocal(output))));
 }
 
-KeySource keySourceOf(const SignRequest &sign)
-{
-    return { localPath(sign.p12File), localPath(sign.pkcs11Module), sign.tokenLabel.toStdString(),
-        sign.keyLabel.toStdString() };
-}
-
 } // namespace
 
 int runSign(const CommandLine &line)
@@ -63,18 +56,7 @@ int runSign(const CommandLine &line)
     try {
         checkOutputIsNotInput(input, output);
         const std::string pdf = readPdf(input);
-        const KeySource source = keySourceOf(sign);
-        std::unique_ptr<SigningKey> key;
-        {
-            Secret secret;
-            if (!sign.pinFile.isEmpty())
-                readSecretFile(localPath(sign.pinFile), secret);
-            else
-                askSecret(source.isToken() ? "PIN of the token: "
-                                           : "Password of " + source.p12File + ": ",
-                    secret);
-            key = openSigningKey(source, secret.text());
-        }
+        const std::unique_ptr<SigningKey> key = openCommandLineKey(sign);
         const std::string signedPdf
             = signPdf(pdf, *key, { std::time(nullptr), sign.timestampUrl.toStdString() });
         try {

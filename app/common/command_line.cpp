@@ -50,17 +50,27 @@ constexpr std::pair<const char *, QString SignRequest::*> kSignOptions[] = {
 void checkSignOptions(const CommandLine &line, const QString &signOption)
 {
     const SignRequest &sign = line.sign;
-    if (line.mode != RunMode::Sign) {
-        if (!signOption.isEmpty())
-            throw UsageError(QStringLiteral("%1 goes with --sign").arg(signOption));
+    // A batch worker is told only the timestamp server: the key stays in the batch run.
+    if (line.mode == RunMode::BatchWorker
+        && (signOption.isEmpty() || signOption == QLatin1String("--tsa")))
         return;
-    }
-    if (line.output.isEmpty())
+    if (line.mode == RunMode::Batch && !signOption.isEmpty()) {
+        if (sign.p12File.isEmpty() == sign.pkcs11Module.isEmpty())
+            throw UsageError(
+                QStringLiteral("a signing --batch needs one of --p12 FILE and --pkcs11 MODULE.so"));
+        if (line.batchPng)
+            throw UsageError(QStringLiteral("--batch signs PDF files, not --png sheets"));
+    } else if (line.mode != RunMode::Sign) {
+        if (!signOption.isEmpty())
+            throw UsageError(QStringLiteral("%1 goes with --sign or --batch").arg(signOption));
+        return;
+    } else if (line.output.isEmpty()) {
         throw UsageError(QStringLiteral("--sign needs --out OUT.pdf"));
-    if (line.dataFileGiven)
+    } else if (line.dataFileGiven) {
         throw UsageError(QStringLiteral("--sign takes no data file"));
-    if (sign.p12File.isEmpty() == sign.pkcs11Module.isEmpty())
+    } else if (sign.p12File.isEmpty() == sign.pkcs11Module.isEmpty()) {
         throw UsageError(QStringLiteral("--sign needs one of --p12 FILE and --pkcs11 MODULE.so"));
+    }
     if (sign.pkcs11Module.isEmpty() && !(sign.tokenLabel.isEmpty() && sign.keyLabel.isEmpty()))
         throw UsageError(QStringLiteral("--token and --key go with --pkcs11"));
 }
@@ -184,6 +194,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
             line.batchPng = true;
             continue;
         }
+        if (arg == QLatin1String("--batch-signing")) {
+            line.workerSigns = true;
+            continue;
+        }
         const ModeOption *mode = nullptr;
         for (const ModeOption &m : kModes)
             if (arg == QLatin1String(m.name))
@@ -257,6 +271,7 @@ QString usageText(const QString &programName)
         QStringLiteral("--check [--json] [FILE]"),
         QStringLiteral("--verify FILE.pdf [--ca CERTS.pem] [--json]"),
         QStringLiteral("--batch IN_DIR --out OUT_DIR [--jobs N] [--png [--dpi N]]"),
+        QStringLiteral("--batch IN_DIR --out OUT_DIR [--jobs N] KEY [--pin-file FILE] [--tsa URL]"),
         QStringLiteral("--sign IN.pdf --out OUT.pdf KEY [--pin-file FILE] [--tsa URL]"),
         QStringLiteral("--help | --version"),
     };
@@ -290,6 +305,9 @@ QString usageText(const QString &programName)
             "where --batch writes SUB/NAME.pdf (--png:\n"
             "SUB/NAME/page-N.png) and the summaries" },
         { "--jobs N", "--batch renders N at a time (one per core)" },
+        { "--batch ... KEY",
+            "sign every PDF the batch writes, with one password or\n"
+            "PIN for the whole run; the summaries name the signer" },
         { "--sign IN.pdf",
             "write IN.pdf signed with KEY to OUT.pdf; the password or\n"
             "PIN is asked on the terminal" },

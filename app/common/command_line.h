@@ -10,7 +10,19 @@ namespace monit12 {
 
 // BatchWorker is the internal mode of the processes that a batch run starts; it is not listed
 // in the usage text.
-enum class RunMode { Desktop, Json, Pdf, Png, Check, Batch, BatchWorker, Sign, Verify, Help, Version };
+enum class RunMode {
+    Desktop,
+    Json,
+    Pdf,
+    Png,
+    Check,
+    Batch,
+    BatchWorker,
+    Sign,
+    Verify,
+    Help,
+    Version
+};
 
 // --sign IN.pdf and the key that signs it.
 struct SignRequest
@@ -38,7 +50,8 @@ struct CommandLine
     QStringList caFiles; // --ca: authorities --verify trusts besides the system's
     bool chooseFile = false; // --choose: the desktop program asks for the file when none is given
     QString locale; // --locale: the separators' locale; empty: the environment's
-    SignRequest sign;
+    SignRequest sign; // --sign's, or the key a --batch signs its PDFs with
+    bool workerSigns = false; // a batch worker signs its PDFs through the signing channel
 };
 
 // Parses the arguments after the program name; throws UsageError with the reason.

@@ -90,6 +90,9 @@ PreviewActions createPreviewActions(QObject *parent)
     a.exportPdf = makeAction(parent, "exportPdf", QStringLiteral("Esporta PDF"),
         QStringLiteral("Salva il prospetto come file PDF"), QIcon(),
         { QKeySequence(Qt::CTRL | Qt::Key_E) });
+    a.signPdf = makeAction(parent, "signPdf", QStringLiteral("Firma"),
+        QStringLiteral("Esporta il prospetto come file PDF e firmalo digitalmente"), QIcon(),
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F) });
     a.load = makeAction(parent, "load", QStringLiteral("Apri"),
         QStringLiteral("Mostra un file di report salvato"), styleIcon(QStyle::SP_DialogOpenButton),
         { QKeySequence::Open });

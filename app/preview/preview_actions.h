@@ -22,6 +22,7 @@ struct PreviewActions
     QAction *print = nullptr;
     QAction *save = nullptr;
     QAction *exportPdf = nullptr;
+    QAction *signPdf = nullptr;
     QAction *load = nullptr;
     QAction *close = nullptr;
 };

@@ -3,9 +3,12 @@
 #include "app/common/message_texts.h"
 #include "app/common/run_error.h"
 #include "app/dialogs/message_boxes.h"
+#include "app/dialogs/signing_key_dialog.h"
+#include "app/dialogs/token_key_choices.h"
 #include "app/preview/preview_folders.h"
 #include "app/preview/print_job.h"
 #include "app/preview/proposed_pdf_path.h"
+#include "app/preview/statement_signing.h"
 #include "app/preview/status_text.h"
 #include "export/report_file_io.h"
 #include "export/statement_export.h"
@@ -116,7 +119,7 @@ void PreviewWindow::buildToolBar()
     bar->addSeparator();
     bar->addActions({ a.printerSetup, a.print });
     bar->addSeparator();
-    bar->addActions({ a.save, a.load, a.exportPdf });
+    bar->addActions({ a.save, a.load, a.exportPdf, a.signPdf });
     bar->addSeparator();
     bar->addAction(a.close);
     // Not a button of its own: its shortcut puts the cursor in the sheet field.
@@ -169,6 +172,7 @@ void PreviewWindow::connectActions()
     connect(a.save, &QAction::triggered, this, &PreviewWindow::saveAs);
     connect(a.load, &QAction::triggered, this, &PreviewWindow::loadFrom);
     connect(a.exportPdf, &QAction::triggered, this, &PreviewWindow::exportPdf);
+    connect(a.signPdf, &QAction::triggered, this, &PreviewWindow::signPdf);
     connect(a.close, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -284,6 +288,7 @@ void PreviewWindow::updateState()
     // A half-produced document is not worth a file.
     a.save->setEnabled(m_complete);
     a.exportPdf->setEnabled(m_complete);
+    a.signPdf->setEnabled(m_complete);
     const auto mode = m_view->zoomMode();
     a.zoomToFit->setChecked(mode == QPrintPreviewWidget::FitInView);
     a.zoomToWidth->setChecked(mode == QPrintPreviewWidget::FitToWidth);
@@ -334,6 +339,34 @@ void PreviewWindow::exportPdfTo(const QString &path)
     m_pdfPath = path;
     setStatusText(m_outcome,
         QStringLiteral("Prospetto esportato in %1.").arg(QDir::toNativeSeparators(path)));
+}
+
+void PreviewWindow::signPdf()
+{
+    try {
+        if (!m_complete || !confirmIfIncomplete(QStringLiteral("Firma comunque")))
+            return;
+        const QString path = askSavePath(this,
+            QStringLiteral("Firma il prospetto e salvalo in PDF"), m_pdfPath, kPdfFilter, "pdf");
+        if (path.isEmpty())
+            return;
+        SigningKeyDialog dialog(tokenKeyChoices(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        signPdfTo(path, dialog.source(), dialog.takeSecret());
+    } catch (const std::exception &error) {
+        showErrorBox(this, QStringLiteral("Firma non riuscita: %1").arg(userText(error)));
+    }
+}
+
+void PreviewWindow::signPdfTo(const QString &path, const KeySource &source, std::string secret)
+{
+    const QString signer
+        = writeSignedStatementPdf(m_document, m_pdfTitle, path, source, std::move(secret));
+    m_pdfPath = path;
+    setStatusText(m_outcome,
+        QStringLiteral("Prospetto firmato da %1 in %2.")
+            .arg(signer, QDir::toNativeSeparators(path)));
 }
 
 void PreviewWindow::saveToFile(const QString &path)

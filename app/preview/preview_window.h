@@ -5,6 +5,7 @@
 #include "app/preview/preview_actions.h"
 #include "app/preview/preview_printing.h"
 #include "document/laid_out_document.h"
+#include "signing/key_source.h"
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -72,6 +73,9 @@ private:
     void exportPdf();
     // Throw the error that the command reports, the shown statement left as it was.
     void exportPdfTo(const QString &path);
+    // Exports and signs in one step: the key chosen, its PIN typed, the signer shown.
+    void signPdf();
+    void signPdfTo(const QString &path, const KeySource &source, std::string secret);
     void saveToFile(const QString &path);
     void loadFromFile(const QString &path);
     bool confirmIfIncomplete(const QString &goOn);

@@ -23,7 +23,7 @@ monit12_add_test(test_token_key SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_token_key
     LIBS monit12_signing monit12_softhsm_token)
 
 monit12_add_test(test_token_login
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_token_login.cpp LIBS monit12_signing)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_token_login.cpp LIBS monit12_signing PkgConfig::P11KIT)
 target_compile_definitions(test_token_login
     PRIVATE MONIT12_FAKE_PKCS11_MODULE="$<TARGET_FILE:monit12_fake_pkcs11>")
 add_dependencies(test_token_login monit12_fake_pkcs11)

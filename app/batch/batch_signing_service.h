@@ -1,0 +1,35 @@
+// The batch run's side of signing: it holds the key, opened once with the one password or PIN
+// the person gave, and signs the digests its workers send, each worker on a channel of its own
+// served by a thread of its own (signing_channel.h).
+#pragma once
+
+#include "signing/signing_key.h"
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace monit12 {
+
+class BatchSigningService
+{
+public:
+    explicit BatchSigningService(std::unique_ptr<SigningKey> key);
+    // Closes the run's ends of the channels and waits for their threads.
+    ~BatchSigningService();
+    BatchSigningService(const BatchSigningService &) = delete;
+    BatchSigningService &operator=(const BatchSigningService &) = delete;
+
+    // A new channel with its certificates already sent: the worker's end, which the caller
+    // hands to the worker and closes. Throws RunError with the system's reason.
+    int openChannel();
+
+private:
+    void serve(int fd);
+
+    std::unique_ptr<SigningKey> m_key;
+    std::vector<int> m_fds;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace monit12
