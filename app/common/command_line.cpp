@@ -209,8 +209,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             && ((takesJson(line.mode) && mode->mode == RunMode::Json)
                 || (line.mode == RunMode::Json && takesJson(mode->mode)));
         if (modeGiven && !checkWithJson)
-            throw UsageError(QStringLiteral(
-                "only one of --json, --pdf, --png, --check, --batch, --sign may be given"));
+            throw UsageError(QStringLiteral("only one of --json, --pdf, --png, --check, --batch, "
+                                            "--sign, --verify may be given"));
         if (checkWithJson) {
             line.mode = takesJson(line.mode) ? line.mode : mode->mode;
             line.checkJson = true;
@@ -271,7 +271,6 @@ QString usageText(const QString &programName)
         QStringLiteral("--check [--json] [FILE]"),
         QStringLiteral("--verify FILE.pdf [--ca CERTS.pem] [--json]"),
         QStringLiteral("--batch IN_DIR --out OUT_DIR [--jobs N] [--png [--dpi N]]"),
-        QStringLiteral("--batch IN_DIR --out OUT_DIR [--jobs N] KEY [--pin-file FILE] [--tsa URL]"),
         QStringLiteral("--sign IN.pdf --out OUT.pdf KEY [--pin-file FILE] [--tsa URL]"),
         QStringLiteral("--help | --version"),
     };
@@ -306,8 +305,9 @@ QString usageText(const QString &programName)
             "SUB/NAME/page-N.png) and the summaries" },
         { "--jobs N", "--batch renders N at a time (one per core)" },
         { "--batch ... KEY",
-            "sign every PDF the batch writes, with one password or\n"
-            "PIN for the whole run; the summaries name the signer" },
+            "sign every PDF the batch writes (--pin-file and --tsa\n"
+            "as for --sign), with one password or PIN for the whole\n"
+            "run; the summaries name the signer" },
         { "--sign IN.pdf",
             "write IN.pdf signed with KEY to OUT.pdf; the password or\n"
             "PIN is asked on the terminal" },
