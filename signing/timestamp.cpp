@@ -80,9 +80,9 @@ std::string statusText(TS_STATUS_INFO *info)
 std::string timestampToken(const std::string &url, const std::string &sha256)
 {
     const IntegerPtr nonce = randomNonce();
-    const std::string answer = httpPost(url, "application/timestamp-query",
-        requestDer(sha256, nonce.get()), "application/timestamp-reply");
     const std::string from = "the timestamp server " + url;
+    const std::string answer = httpPost(url, "application/timestamp-query",
+        requestDer(sha256, nonce.get()), "application/timestamp-reply", from);
     const unsigned char *cursor = reinterpret_cast<const unsigned char *>(answer.data());
     TsRespPtr response(d2i_TS_RESP(nullptr, &cursor, long(answer.size())));
     if (!response) {
