@@ -111,6 +111,11 @@ std::vector<UpdatedObject> signatureFieldObjects(
         objects.push_back(rewritten(form, formText));
     else
         objects.push_back(rewritten(root, dictionaryText(root, { { "/AcroForm", formText } })));
+    // One array may serve as both the page's annotations and the form's fields: it gains the
+    // widget once and is written once.
+    std::set<int> written;
+    std::erase_if(objects,
+        [&](const UpdatedObject &object) { return !written.insert(object.number).second; });
     return objects;
 }
 

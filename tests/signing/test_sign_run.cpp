@@ -120,6 +120,21 @@ std::vector<std::string> withKey(const SignFolder &folder, const std::string &ou
         folder.password };
 }
 
+// --out names the input through another path that `link` makes.
+RefusalRow outThroughALink(const std::string &name,
+    void (*link)(const std::filesystem::path &, const std::filesystem::path &))
+{
+    return { name,
+        [link](const SignFolder &f) {
+            link(f.in, f.dir.path("link.pdf"));
+            return withKey(f, f.dir.path("link.pdf"), "rsa2048.p12");
+        },
+        2,
+        [](const SignFolder &f) {
+            return "--out names the file to sign: " + f.dir.path("link.pdf");
+        } };
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, SignRefusal,
     testing::Values(RefusalRow { "WrongPassword",
                         [](const SignFolder &f) {
@@ -147,24 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignRefusal,
             } },
         RefusalRow { "OutIsIn", [](const SignFolder &f) { return withKey(f, f.in, "rsa2048.p12"); },
             2, [](const SignFolder &f) { return "--out names the file to sign: " + f.in; } },
-        RefusalRow { "OutIsALinkToIn",
-            [](const SignFolder &f) {
-                std::filesystem::create_symlink(f.in, f.dir.path("link.pdf"));
-                return withKey(f, f.dir.path("link.pdf"), "rsa2048.p12");
-            },
-            2,
-            [](const SignFolder &f) {
-                return "--out names the file to sign: " + f.dir.path("link.pdf");
-            } },
-        RefusalRow { "OutIsAHardLinkToIn",
-            [](const SignFolder &f) {
-                std::filesystem::create_hard_link(f.in, f.dir.path("hard.pdf"));
-                return withKey(f, f.dir.path("hard.pdf"), "rsa2048.p12");
-            },
-            2,
-            [](const SignFolder &f) {
-                return "--out names the file to sign: " + f.dir.path("hard.pdf");
-            } },
+        outThroughALink("OutIsASymbolicLinkToIn", std::filesystem::create_symlink),
+        outThroughALink("OutIsAHardLinkToIn", std::filesystem::create_hard_link),
         RefusalRow { "NoTerminalAndNoPinFile",
             [](const SignFolder &f) {
                 return std::vector<std::string> { f.in, "--out", f.out, "--p12",
