@@ -181,6 +181,79 @@ TEST(PdfSigning, FileWithoutFinalNewline)
     expectSignedFile(original, pdf, 1);
 }
 
+// A one-page PDF of the objects given (numbered from 1), with a classic cross-reference table.
+std::string smallPdf(const std::vector<std::string> &objects)
+{
+    std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1)
+        + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+struct FormRow
+{
+    std::string name;
+    std::vector<std::string> objects;
+    std::vector<std::string> rewritten; // objects the update must hold, as written
+};
+
+class ExistingForm : public testing::TestWithParam<FormRow>
+{
+};
+
+// The widget joins the fields and annotations already there, wherever they are kept.
+TEST_P(ExistingForm, KeepsItsFields)
+{
+    const std::string original = smallPdf(GetParam().objects);
+    const std::string pdf = signWith(original, "p256");
+    expectVerifiedByOpenSsl(original, pdf, 1);
+    // After the signature dictionary, whose /Contents would flood a failure's message.
+    const std::string update = pdf.substr(pdf.find("endobj", original.size()));
+    for (const std::string &object : GetParam().rewritten)
+        EXPECT_NE(update.find(object), std::string::npos) << object << "\nin:\n" << update;
+    EXPECT_NE(update.find("/T (Signature2)"), std::string::npos) << "Signature1 is taken";
+    EXPECT_EQ(update.find("NeedAppearances"), std::string::npos);
+}
+
+const std::string kPages = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+const std::string kTextField
+    = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Signature1) /Rect [0 0 9 9] /F 4 /P 3 0 R >>";
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExistingForm,
+    testing::Values(FormRow { "ArraysAndFormOfTheirOwn",
+                        { "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R >>", kPages,
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] /Annots 4 0 R >>",
+                            "[6 0 R]", "<< /Fields [6 0 R] /NeedAppearances true >>", kTextField },
+                        { "4 0 obj\n[6 0 R 8 0 R]\nendobj",
+                            "5 0 obj\n<< /Fields [6 0 R 8 0 R] /SigFlags 3 >>\nendobj" } },
+        FormRow { "DirectArraysAndForm",
+            { "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 0 Tf) >> >>",
+                kPages, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] /Annots [4 0 R] >>",
+                "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Signature1) /Rect [0 0 9 9] /F 4 "
+                "/P 3 0 R >>" },
+            { "3 0 obj\n<< /Annots [4 0 R 6 0 R] /MediaBox [ 0 0 99 99 ] /Parent 2 0 R /Type "
+              "/Page >>",
+                "1 0 obj\n<< /AcroForm << /DA (/Helv 0 Tf) /Fields [4 0 R 6 0 R] /SigFlags 3 >> "
+                "/Pages 2 0 R /Type /Catalog >>" } },
+        FormRow { "OneArrayForAnnotationsAndFields",
+            { "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields 4 0 R >> >>", kPages,
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] /Annots 4 0 R >>", "[5 0 R]",
+                "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Signature1) /Rect [0 0 9 9] /F 4 "
+                "/P 3 0 R >>" },
+            { "4 0 obj\n[5 0 R 7 0 R]\nendobj\n1 0 obj" } }),
+    test::rowName<FormRow>);
+
 TEST(PdfSigning, TimestampedByTheServer)
 {
     const test::TimestampServer server("grant");
