@@ -200,15 +200,14 @@ std::string answerBody(
 std::string httpPost(const std::string &url, const std::string &contentType,
     const std::string &body, const std::string &answerType, const std::string &what)
 {
+    if (url.compare(0, 7, "http://") != 0)
+        throw SigningError(what + " must be an http:// URL");
     UrlParts parts;
-    int tls = 0;
-    if (!OSSL_HTTP_parse_url(url.c_str(), &tls, nullptr, &parts.host, &parts.port, nullptr,
+    if (!OSSL_HTTP_parse_url(url.c_str(), nullptr, nullptr, &parts.host, &parts.port, nullptr,
             &parts.path, nullptr, nullptr)) {
         ERR_clear_error();
         throw SigningError(what + " is not a URL");
     }
-    if (tls)
-        throw SigningError(what + " must be an http:// URL");
     const Clock::time_point deadline = Clock::now() + kTimeout;
     const Socket socket = connectTo(parts, deadline, what);
     sendAll(socket.get(),
