@@ -254,6 +254,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExistingForm,
             { "4 0 obj\n[5 0 R 7 0 R]\nendobj\n1 0 obj" } }),
     test::rowName<FormRow>);
 
+// A key whose signatures are far longer than its certificate's key allows.
+class LongWindedKey : public SigningKey
+{
+public:
+    LongWindedKey()
+        : m_key(openSigningKey({ pkiFile("p256.p12"), {}, {}, {} }, test::p12Password()))
+    {
+    }
+    X509 *certificate() const override { return m_key->certificate(); }
+    const Certificates &chain() const override { return m_key->chain(); }
+    std::string signDigest(const std::string &) override { return std::string(9000, 'x'); }
+
+private:
+    std::unique_ptr<SigningKey> m_key;
+};
+
+TEST(PdfSigning, SignatureLargerThanItsRoomIsRefused)
+{
+    LongWindedKey key;
+    try {
+        signPdf(test::statementPdf(), key, { std::time(nullptr), {} });
+        ADD_FAILURE() << "signed";
+    } catch (const SigningError &error) {
+        EXPECT_TRUE(std::regex_match(error.what(),
+            std::regex("the signature takes [0-9]+ bytes, more than the [0-9]+ reserved for it")))
+            << error.what();
+    }
+}
+
 TEST(PdfSigning, TimestampedByTheServer)
 {
     const test::TimestampServer server("grant");
