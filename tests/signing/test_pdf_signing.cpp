@@ -122,9 +122,9 @@ class SignedThreeTimes : public testing::TestWithParam<SignersRow>
 {
 };
 
-// Three signers in turn, each key type once first. (pdfsig over NSS 3.87 reports "Unknown
-// issue" for the second signature by one same certificate in a file, though openssl verifies
-// it; so each signer here signs once.)
+// Three signers in turn, each key type once first. Each signs once: poppler 22.12's pdfsig
+// reports "Unknown issue" for a second signature by the same RSA or P-256 certificate in a
+// file, also when `openssl cms -sign` made it, while openssl verifies it (SameKeyTwice).
 TEST_P(SignedThreeTimes, EverySignatureVerifies)
 {
     std::string pdf = test::statementPdf();
