@@ -254,6 +254,42 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExistingForm,
             { "4 0 obj\n[5 0 R 7 0 R]\nendobj\n1 0 obj" } }),
     test::rowName<FormRow>);
 
+struct CertifiedRow
+{
+    std::string name;
+    int permission; // DocMDP's /P
+    bool signable;
+};
+
+class CertifiedPdf : public testing::TestWithParam<CertifiedRow>
+{
+};
+
+// A certified file forbids signatures only when it forbids every change.
+TEST_P(CertifiedPdf, SignedOnlyWhereItsPermissionAllows)
+{
+    const std::string pdf
+        = smallPdf({ "<< /Type /Catalog /Pages 2 0 R /Perms << /DocMDP 4 0 R >> >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] >>",
+            "<< /Type /Sig /Reference [<< /Type /SigRef /TransformMethod /DocMDP /TransformParams "
+            "<< /Type /TransformParams /P "
+                + std::to_string(GetParam().permission) + " /V /1.2 >> >>] >>" });
+    try {
+        expectVerifiedByOpenSsl(pdf, signWith(pdf, "p256"), 1);
+        EXPECT_TRUE(GetParam().signable) << "signed";
+    } catch (const SigningError &error) {
+        EXPECT_FALSE(GetParam().signable) << error.what();
+        EXPECT_STREQ(error.what(), "the PDF is certified against any change, a signature included");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CertifiedPdf,
+    testing::Values(CertifiedRow { "NoChanges", 1, false },
+        CertifiedRow { "FormFillingAndSigning", 2, true },
+        CertifiedRow { "AnnotationsToo", 3, true }),
+    test::rowName<CertifiedRow>);
+
 // A key whose signatures are far longer than its certificate's key allows.
 class LongWindedKey : public SigningKey
 {
