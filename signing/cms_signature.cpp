@@ -1,5 +1,6 @@
 #include "signing/cms_signature.h"
 
+#include "signing/der.h"
 #include "signing/openssl_errors.h"
 #include "signing/signing_error.h"
 #include "signing/timestamp.h"
@@ -21,17 +22,6 @@ constexpr std::size_t kStructureRoom = 4096;
 // A timestamp token holds the authority's certificate and often its chain.
 constexpr std::size_t kTimestampRoom = 16384;
 
-std::string der(const X509_ATTRIBUTE *attribute)
-{
-    unsigned char *bytes = nullptr;
-    const int length = i2d_X509_ATTRIBUTE(attribute, &bytes);
-    if (length <= 0)
-        throw SigningError("cannot encode a signed attribute: " + openSslReason());
-    std::string encoded(reinterpret_cast<char *>(bytes), std::size_t(length));
-    OPENSSL_free(bytes);
-    return encoded;
-}
-
 std::string derLength(std::size_t length)
 {
     if (length < 0x80)
@@ -48,7 +38,8 @@ std::string signedAttributesDer(CMS_SignerInfo *signer)
 {
     std::vector<std::string> members;
     for (int i = 0; i < CMS_signed_get_attr_count(signer); ++i)
-        members.push_back(der(CMS_signed_get_attr(signer, i)));
+        members.push_back(
+            derOf(CMS_signed_get_attr(signer, i), i2d_X509_ATTRIBUTE, "a signed attribute"));
     std::sort(members.begin(), members.end(), [](const std::string &a, const std::string &b) {
         return std::lexicographical_compare(
             a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -68,14 +59,11 @@ void addSigningCertificate(CMS_SignerInfo *signer, X509 *certificate)
     std::unique_ptr<ESS_SIGNING_CERT_V2, decltype(&ESS_SIGNING_CERT_V2_free)> reference(
         OSSL_ESS_signing_cert_v2_new_init(EVP_sha256(), certificate, nullptr, 1),
         ESS_SIGNING_CERT_V2_free);
-    unsigned char *bytes = nullptr;
-    const int length = reference ? i2d_ESS_SIGNING_CERT_V2(reference.get(), &bytes) : 0;
-    const bool added = length > 0
-        && CMS_signed_add1_attr_by_NID(
-               signer, NID_id_smime_aa_signingCertificateV2, V_ASN1_SEQUENCE, bytes, length)
-            == 1;
-    OPENSSL_free(bytes);
-    if (!added)
+    const std::string der
+        = derOf(reference.get(), i2d_ESS_SIGNING_CERT_V2, "the signer's certificate reference");
+    if (CMS_signed_add1_attr_by_NID(signer, NID_id_smime_aa_signingCertificateV2, V_ASN1_SEQUENCE,
+            der.data(), int(der.size()))
+        != 1)
         throw SigningError("cannot name the certificate in the signature: " + openSslReason());
 }
 
@@ -133,13 +121,7 @@ std::string cmsSignature(
             throw SigningError("cannot add the timestamp: " + openSslReason());
     }
 
-    unsigned char *bytes = nullptr;
-    const int length = i2d_CMS_ContentInfo(cms.get(), &bytes);
-    if (length <= 0)
-        throw SigningError("cannot encode the signature: " + openSslReason());
-    std::string encoded(reinterpret_cast<char *>(bytes), std::size_t(length));
-    OPENSSL_free(bytes);
-    return encoded;
+    return derOf(cms.get(), i2d_CMS_ContentInfo, "the signature");
 }
 
 std::size_t cmsSignatureRoom(const SigningKey &key, bool timestamped)

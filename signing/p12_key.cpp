@@ -85,7 +85,11 @@ std::unique_ptr<SigningKey> openP12Key(const std::string &path, const std::strin
         ERR_clear_error();
         throw SigningError(path + " is not a PKCS#12 file");
     }
-    if (!PKCS12_verify_mac(p12.get(), password.c_str(), int(password.size()))) {
+    // An empty password may have been encoded as none at all.
+    const bool passwordFits = !PKCS12_mac_present(p12.get())
+        || PKCS12_verify_mac(p12.get(), password.c_str(), int(password.size()))
+        || (password.empty() && PKCS12_verify_mac(p12.get(), nullptr, 0));
+    if (!passwordFits) {
         ERR_clear_error();
         throw SigningError("the password of " + path + " is wrong");
     }

@@ -1,5 +1,7 @@
 #include "signing/signature_field.h"
 
+#include "signing/signing_error.h"
+
 #include <map>
 #include <set>
 #include <utility>
@@ -75,12 +77,27 @@ void appendToArray(QPDFObjectHandle holder, const std::string &key, const std::s
         throwDamaged(key + " is no array");
 }
 
+// A certifying signature whose DocMDP permission is 1 forbids every change, a signature too.
+void checkChangesAllowed(QPDFObjectHandle root)
+{
+    QPDFObjectHandle certification = root.getKey("/Perms").getKeyIfDict("/DocMDP");
+    if (!certification.isDictionary() || !certification.getKey("/Reference").isArray())
+        return;
+    for (QPDFObjectHandle &reference : certification.getKey("/Reference").getArrayAsVector()) {
+        QPDFObjectHandle permission = reference.getKeyIfDict("/TransformParams").getKeyIfDict("/P");
+        if (reference.getKeyIfDict("/TransformMethod").isNameAndEquals("/DocMDP")
+            && permission.isInteger() && permission.getIntValue() == 1)
+            throw SigningError("the PDF is certified against any change, a signature included");
+    }
+}
+
 } // namespace
 
 std::vector<UpdatedObject> signatureFieldObjects(
     PdfRevision &revision, int signatureNumber, int widgetNumber)
 {
     QPDFObjectHandle root = revision.document().getRoot();
+    checkChangesAllowed(root);
     QPDFObjectHandle page = revision.firstPage();
     if (!root.isIndirect() || !page.isIndirect())
         throwDamaged("its catalog or first page is no object of its own");
@@ -111,6 +128,11 @@ std::vector<UpdatedObject> signatureFieldObjects(
         objects.push_back(rewritten(form, formText));
     else
         objects.push_back(rewritten(root, dictionaryText(root, { { "/AcroForm", formText } })));
+    // One array may serve as both the page's annotations and the form's fields: it gains the
+    // widget once and is written once.
+    std::set<int> written;
+    std::erase_if(objects,
+        [&](const UpdatedObject &object) { return !written.insert(object.number).second; });
     return objects;
 }
 

@@ -1,5 +1,6 @@
 #include "signing/timestamp.h"
 
+#include "signing/der.h"
 #include "signing/http_post.h"
 #include "signing/openssl_errors.h"
 #include "signing/signing_error.h"
@@ -40,7 +41,6 @@ std::string requestDer(const std::string &sha256, const ASN1_INTEGER *nonce)
     TsReqPtr request(TS_REQ_new());
     ImprintPtr imprint(TS_MSG_IMPRINT_new());
     AlgorPtr algorithm(X509_ALGOR_new());
-    unsigned char *bytes = nullptr;
     const bool made = request && imprint && algorithm && nonce
         && X509_ALGOR_set0(algorithm.get(), OBJ_nid2obj(NID_sha256), V_ASN1_NULL, nullptr)
         && TS_MSG_IMPRINT_set_algo(imprint.get(), algorithm.get())
@@ -50,12 +50,7 @@ std::string requestDer(const std::string &sha256, const ASN1_INTEGER *nonce)
         && TS_REQ_set_version(request.get(), 1)
         && TS_REQ_set_msg_imprint(request.get(), imprint.get())
         && TS_REQ_set_nonce(request.get(), nonce) && TS_REQ_set_cert_req(request.get(), 1);
-    const int length = made ? i2d_TS_REQ(request.get(), &bytes) : 0;
-    if (length <= 0)
-        throw SigningError("cannot make the timestamp request: " + openSslReason());
-    std::string der(reinterpret_cast<char *>(bytes), std::size_t(length));
-    OPENSSL_free(bytes);
-    return der;
+    return derOf(made ? request.get() : nullptr, i2d_TS_REQ, "the timestamp request");
 }
 
 std::string statusText(TS_STATUS_INFO *info)
@@ -80,9 +75,9 @@ std::string statusText(TS_STATUS_INFO *info)
 std::string timestampToken(const std::string &url, const std::string &sha256)
 {
     const IntegerPtr nonce = randomNonce();
-    const std::string answer = httpPost(url, "application/timestamp-query",
-        requestDer(sha256, nonce.get()), "application/timestamp-reply");
     const std::string from = "the timestamp server " + url;
+    const std::string answer = httpPost(url, "application/timestamp-query",
+        requestDer(sha256, nonce.get()), "application/timestamp-reply", from);
     const unsigned char *cursor = reinterpret_cast<const unsigned char *>(answer.data());
     TsRespPtr response(d2i_TS_RESP(nullptr, &cursor, long(answer.size())));
     if (!response) {
@@ -109,13 +104,7 @@ std::string timestampToken(const std::string &url, const std::string &sha256)
     if (!answeredNonce || ASN1_INTEGER_cmp(answeredNonce, nonce.get()) != 0)
         throw SigningError(from + " answered another request (its nonce differs)");
 
-    unsigned char *bytes = nullptr;
-    const int length = i2d_PKCS7(token, &bytes);
-    if (length <= 0)
-        throw SigningError("cannot encode the timestamp: " + openSslReason());
-    std::string der(reinterpret_cast<char *>(bytes), std::size_t(length));
-    OPENSSL_free(bytes);
-    return der;
+    return derOf(token, i2d_PKCS7, "the timestamp");
 }
 
 } // namespace monit12

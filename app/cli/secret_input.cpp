@@ -65,6 +65,7 @@ void readInto(int fd, Secret &secret, bool line, const QString &from)
 // The terminal's settings, put back however the program ends while echo is off.
 termios g_savedTerminal;
 int g_terminal = -1;
+constexpr int kStoppingSignals[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT };
 
 void restoreTerminal(int signal)
 {
@@ -72,6 +73,29 @@ void restoreTerminal(int signal)
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+
+class EchoOff
+{
+public:
+    EchoOff(int terminal, const termios &settings)
+    {
+        g_savedTerminal = settings;
+        g_terminal = terminal;
+        for (const int signal : kStoppingSignals)
+            std::signal(signal, restoreTerminal);
+        termios silent = settings;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(terminal, TCSAFLUSH, &silent);
+    }
+    ~EchoOff()
+    {
+        tcsetattr(g_terminal, TCSAFLUSH, &g_savedTerminal);
+        for (const int signal : kStoppingSignals)
+            std::signal(signal, SIG_DFL);
+    }
+    EchoOff(const EchoOff &) = delete;
+    EchoOff &operator=(const EchoOff &) = delete;
+};
 
 } // namespace
 
@@ -103,23 +127,12 @@ void askSecret(const std::string &prompt, Secret &secret)
     if (terminal.get() < 0 || tcgetattr(terminal.get(), &settings) != 0)
         throw RunError(QStringLiteral(
             "no terminal to ask for the password or PIN on: give it with --pin-file FILE"));
-    g_savedTerminal = settings;
-    g_terminal = terminal.get();
-    const int stopping[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT };
-    for (const int signal : stopping)
-        std::signal(signal, restoreTerminal);
-    settings.c_lflag &= ~tcflag_t(ECHO);
-    tcsetattr(terminal.get(), TCSAFLUSH, &settings);
-    [[maybe_unused]] const ssize_t shown = ::write(terminal.get(), prompt.data(), prompt.size());
-    try {
+    {
+        const EchoOff echoOff(terminal.get(), settings);
+        [[maybe_unused]] const ssize_t shown
+            = ::write(terminal.get(), prompt.data(), prompt.size());
         readInto(terminal.get(), secret, true, QStringLiteral("the terminal"));
-    } catch (...) {
-        tcsetattr(terminal.get(), TCSAFLUSH, &g_savedTerminal);
-        throw;
     }
-    tcsetattr(terminal.get(), TCSAFLUSH, &g_savedTerminal);
-    for (const int signal : stopping)
-        std::signal(signal, SIG_DFL);
     [[maybe_unused]] const ssize_t newline = ::write(terminal.get(), "\n", 1);
 }
 

@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace monit12 {
 
@@ -31,17 +31,11 @@ std::string readPdf(const std::string &path)
     return bytes;
 }
 
-// The same file under another name is the same file: signing must never write over its input.
+// The same file under another name (a link) is the same file: device and inode compared.
 void checkOutputIsNotInput(const std::string &input, const std::string &output)
 {
-    struct stat in
-    {
-    };
-    struct stat out
-    {
-    };
-    if (::stat(input.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0
-        && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+    std::error_code missing;
+    if (std::filesystem::equivalent(input, output, missing))
         throw UsageError(QStringLiteral("--out names the file to sign: %1")
                              .arg(shownPath(pathFromLocal(output))));
 }

@@ -256,6 +256,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLineMisuse,
             "only one of --json, --pdf, --png, --check, --batch, --sign, --verify may be given" }),
     test::rowName<MisuseRow>);
 
+// Every option of --sign lands in its own place; the value after --sign is the input.
+TEST(ParseSignCommandLine, TakesTheKeyAndItsOptions)
+{
+    const CommandLine line = parseCommandLine({ "--sign", "in.pdf", "--out", "out.pdf", "--pkcs11",
+        "m.so", "--token", "T", "--key", "K", "--pin-file", "pin", "--tsa", "http://t/" });
+    EXPECT_EQ(line.mode, RunMode::Sign);
+    EXPECT_EQ(line.sign.input, "in.pdf");
+    EXPECT_EQ(line.output, "out.pdf");
+    EXPECT_EQ(line.sign.p12File, "");
+    EXPECT_EQ(line.sign.pkcs11Module, "m.so");
+    EXPECT_EQ(line.sign.tokenLabel, "T");
+    EXPECT_EQ(line.sign.keyLabel, "K");
+    EXPECT_EQ(line.sign.pinFile, "pin");
+    EXPECT_EQ(line.sign.timestampUrl, "http://t/");
+    EXPECT_EQ(
+        parseCommandLine({ "--p12", "k.p12", "--sign", "a.pdf", "--out", "b.pdf" }).sign.p12File,
+        "k.p12");
+}
+
 // The usage text fits a terminal of 80 columns and every description starts in one column.
 TEST(UsageText, ColumnsAligned)
 {

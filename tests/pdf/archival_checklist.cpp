@@ -274,6 +274,48 @@ void expectStructureTree(const PdfFile &pdf)
     }
 }
 
+// Annotations print as they show: Print set, Invisible, Hidden and NoView clear; an appearance
+// has only the normal one; no form asks the viewer to redraw its fields.
+void expectAnnotationsArchival(const PdfFile &pdf)
+{
+    constexpr int kInvisible = 1, kHidden = 2, kPrint = 4, kNoView = 32;
+    for (const QString &page : pdf.pages()) {
+        for (const QJsonValue &reference :
+            pdf.resolve(pdf.dictionary(page).value("/Annots")).toArray()) {
+            SCOPED_TRACE("annotation " + reference.toString().toStdString());
+            const QJsonObject annotation = pdf.dictionary(reference);
+            ASSERT_TRUE(annotation.contains("/F")) << "flags";
+            const int flags = annotation.value("/F").toInt();
+            EXPECT_TRUE(flags & kPrint) << flags;
+            EXPECT_FALSE(flags & (kInvisible | kHidden | kNoView)) << flags;
+            if (annotation.contains("/AP")) {
+                EXPECT_EQ(pdf.dictionary(annotation.value("/AP")).keys(), QStringList { "/N" });
+            }
+        }
+    }
+    const QJsonObject form = pdf.dictionary(pdf.catalog().value("/AcroForm"));
+    EXPECT_NE(form.value("/NeedAppearances"), QJsonValue(true));
+}
+
+// A file changed by appending (a signature): every update keeps the first /ID element, and a
+// PDF 1.4 file's updates hold no stream, which that version's cross-reference tables and
+// archival readers would not expect there.
+void expectUpdatesArchival(const PdfFile &pdf)
+{
+    const QByteArray &bytes = pdf.bytes();
+    const qsizetype firstEnd = bytes.indexOf("%%EOF");
+    ASSERT_GE(firstEnd, 0);
+    if (bytes.startsWith("%PDF-1.4")) {
+        EXPECT_EQ(bytes.indexOf("stream", firstEnd), -1) << "a stream in an update";
+    }
+    static const QRegularExpression firstId(QStringLiteral(R"(/ID\s*\[\s*<([0-9A-Fa-f]+)>)"));
+    QStringList ids;
+    for (const QRegularExpressionMatch &m : firstId.globalMatch(QString::fromLatin1(bytes)))
+        ids << m.captured(1).toLower();
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), 1) << "first /ID elements: " << ids.join(' ').toStdString();
+}
+
 } // namespace
 
 void expectArchivalPdf(const QString &path)
@@ -292,6 +334,8 @@ void expectArchivalPdf(const QString &path)
     expectStructureTree(pdf);
     for (auto it = pdf.objects().begin(); it != pdf.objects().end(); ++it)
         expectNothingForbidden(it.value(), it.key());
+    expectAnnotationsArchival(pdf);
+    expectUpdatesArchival(pdf);
     for (const QString &page : pdf.pages()) {
         const QJsonObject object = pdf.dictionary(page);
         EXPECT_FALSE(object.contains("/Group")) << "no transparency group";

@@ -8,7 +8,8 @@
 namespace monit12::pdftest {
 
 // Structure, metadata, output intent, fonts, forbidden features, ID, cross-reference offsets,
-// the structure tree's links to the content, and `qpdf --check`.
+// the structure tree's links to the content, annotations and form, appended updates, and
+// `qpdf --check`.
 void expectArchivalPdf(const QString &path);
 
 } // namespace monit12::pdftest

@@ -1,17 +1,10 @@
-# Keys on PKCS#11 tokens: SoftHSM2 tokens made per test from a test PKI made once at build time,
+# Keys on PKCS#11 tokens: SoftHSM2 tokens made per test from the test PKI,
 # and a fake module for what SoftHSM2 never reports.
-set(MONIT12_TOKEN_PKI ${CMAKE_CURRENT_BINARY_DIR}/token-pki)
-add_custom_command(OUTPUT ${MONIT12_TOKEN_PKI}/p256.pem
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/make-test-pki ${MONIT12_TOKEN_PKI}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make-test-pki
-    COMMENT "Making the test PKI for the token tests")
-add_custom_target(monit12_token_pki DEPENDS ${MONIT12_TOKEN_PKI}/p256.pem)
-
 add_library(monit12_softhsm_token STATIC ${CMAKE_CURRENT_LIST_DIR}/softhsm_token.cpp)
 target_include_directories(monit12_softhsm_token PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_definitions(monit12_softhsm_token PRIVATE MONIT12_TEST_PKI_DIR="${MONIT12_TOKEN_PKI}")
+target_compile_definitions(monit12_softhsm_token PRIVATE MONIT12_TEST_PKI_DIR="${MONIT12_TEST_PKI_DIR}")
 target_link_libraries(monit12_softhsm_token PRIVATE monit12_warnings)
-add_dependencies(monit12_softhsm_token monit12_token_pki)
+add_dependencies(monit12_softhsm_token monit12_test_pki)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(P11KIT REQUIRED IMPORTED_TARGET p11-kit-1)

@@ -1,17 +1,10 @@
 # Checking signed PDFs: the library on files signed with the openssl command, and --verify.
-set(MONIT12_VERIFY_PKI_DIR ${CMAKE_CURRENT_BINARY_DIR}/signing/verify-pki)
-add_custom_command(OUTPUT ${MONIT12_VERIFY_PKI_DIR}/chain.pem
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${MONIT12_VERIFY_PKI_DIR}
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/make-test-pki ${MONIT12_VERIFY_PKI_DIR}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make-test-pki)
-add_custom_target(monit12_verify_pki DEPENDS ${MONIT12_VERIFY_PKI_DIR}/chain.pem)
-
 add_library(monit12_signed_pdf_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/signed_pdf_fixtures.cpp)
 target_include_directories(monit12_signed_pdf_fixtures PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(monit12_signed_pdf_fixtures
-    PRIVATE MONIT12_TEST_PKI_DIR="${MONIT12_VERIFY_PKI_DIR}")
+    PRIVATE MONIT12_TEST_PKI_DIR="${MONIT12_TEST_PKI_DIR}")
 target_link_libraries(monit12_signed_pdf_fixtures PRIVATE OpenSSL::Crypto monit12_warnings)
-add_dependencies(monit12_signed_pdf_fixtures monit12_verify_pki)
+add_dependencies(monit12_signed_pdf_fixtures monit12_test_pki)
 
 monit12_add_test(test_signature_verification
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_signature_verification.cpp
