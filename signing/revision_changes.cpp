@@ -171,7 +171,9 @@ void compareAcroForm(QPDFObjectHandle before, QPDFObjectHandle after, Found &fou
 {
     forChangedKeys(
         before, after, [&](const std::string &key, QPDFObjectHandle a, QPDFObjectHandle b) {
-            if (key == "/SigFlags")
+            // Signing drops /NeedAppearances: a viewer that made the appearances anew would
+            // change the signed bytes.
+            if (key == "/SigFlags" || (key == "/NeedAppearances" && b.isNull()))
                 return;
             if (!(key == "/Fields" && onlyGrewBy(a, b, isSignatureField)))
                 found[FormFields] = true;

@@ -170,9 +170,10 @@ std::string SignedPdfBuilder::page() const
         + m_contents + " /Annots [" + joined(m_annotations) + "] >>";
 }
 
-std::string SignedPdfBuilder::acroForm() const
+std::string SignedPdfBuilder::acroForm(const std::string &moreEntries) const
 {
-    return "<< /Fields [" + joined(m_fields) + "]" + (m_signatures ? " /SigFlags 3" : "") + " >>";
+    return "<< /Fields [" + joined(m_fields) + "]" + (m_signatures ? " /SigFlags 3" : "")
+        + moreEntries + " >>";
 }
 
 void SignedPdfBuilder::appendUpdate(const std::vector<Object> &objects)
@@ -214,7 +215,7 @@ void SignedPdfBuilder::sign(const SignatureSpec &spec)
             "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Firma " + std::to_string(m_signatures)
                 + ") /V " + std::to_string(dictionary)
                 + " 0 R /Rect [0 0 0 0] /F 132 /P 3 0 R >>" },
-        { 5, acroForm() },
+        { 5, acroForm(spec.formEntries) },
         { 3, page() },
     });
     const size_t rangeAt = m_bytes.find(kRangePlaceholder, updateStart);

@@ -39,6 +39,8 @@ struct SignatureSpec
     // Changes the /ByteRange from the true one; the CMS signs the ranges written (as far as
     // the file reaches).
     std::function<void(ByteRange &)> declaredRange;
+    // More entries of the form's dictionary, written with this signature's field.
+    std::string formEntries;
     Timestamp timestamp = Timestamp::None;
 };
 
@@ -68,7 +70,7 @@ private:
     };
     void appendUpdate(const std::vector<Object> &objects);
     std::string page() const;
-    std::string acroForm() const;
+    std::string acroForm(const std::string &moreEntries = {}) const;
     int newNumber() { return m_size++; }
 
     std::string m_bytes;

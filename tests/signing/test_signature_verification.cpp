@@ -74,6 +74,13 @@ std::string changedBytes(const std::string &reason)
         "bytes: CHANGED (" + reason + ')', kTrusted, "after signing: not checked");
 }
 
+// Two signatures by Mario Rossi, the first followed by `afterFirst`.
+std::string twoIntactCades(const std::string &afterFirst)
+{
+    return block("Signature 1 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, afterFirst)
+        + block("Signature 2 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, kNothing);
+}
+
 struct VerificationRow
 {
     std::string name;
@@ -202,12 +209,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
                     pdf.sign({ kCades });
                 });
             },
-            { "root.pem" },
-            block("Signature 1 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
-                "CHANGED after signing: content streams, annotations")
-                + block(
-                    "Signature 2 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, kNothing),
+            { "root.pem" }, twoIntactCades("CHANGED after signing: content streams, annotations"),
             false },
+        VerificationRow { "NeedAppearancesDroppedByTheNextSignature",
+            [] {
+                SignatureSpec first(kCades);
+                first.formEntries = " /NeedAppearances true";
+                SignedPdfBuilder pdf;
+                pdf.sign(first);
+                pdf.sign({ kCades });
+                return pdf.bytes();
+            },
+            { "root.pem" }, twoIntactCades("after signing: only further signatures"), true },
+        VerificationRow { "NeedAppearancesSetByTheNextSignature",
+            [] {
+                SignatureSpec second(kCades);
+                second.formEntries = " /NeedAppearances true";
+                SignedPdfBuilder pdf;
+                pdf.sign({ kCades });
+                pdf.sign(second);
+                return pdf.bytes();
+            },
+            { "root.pem" }, twoIntactCades("CHANGED after signing: form fields"), false },
         // A page tree and a field that hold themselves are walked once, not without end.
         VerificationRow { "TreesHoldingThemselves",
             [] {
