@@ -13,18 +13,24 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace monit12 {
 
 namespace {
 
+// A file named on the command line; one that cannot be read (missing, a folder...) is the
+// user's mistake.
 std::string readWhole(const QString &path)
 {
-    std::ifstream in(localPath(path), std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof())
+    std::unique_ptr<FILE, decltype(&std::fclose)> in(
+        std::fopen(localPath(path).c_str(), "rb"), std::fclose);
+    std::string bytes;
+    char buffer[65536];
+    size_t got = 0;
+    while (in && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        bytes.append(buffer, got);
+    if (!in || std::ferror(in.get()))
         throw UsageError(QStringLiteral("cannot read %1: %2")
                              .arg(shownPath(path), QString::fromLocal8Bit(std::strerror(errno))));
     return bytes;
