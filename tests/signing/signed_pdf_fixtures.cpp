@@ -1,6 +1,7 @@
 #include "tests/signing/signed_pdf_fixtures.h"
 
 #include "tests/data/temp_dir.h"
+#include "tests/signing/timestamp_token_fixture.h"
 
 #include <openssl/cms.h>
 
@@ -66,38 +67,23 @@ void run(const std::string &command)
         throw std::runtime_error("failed: " + command);
 }
 
-// The timestamp authority's token for the SHA-256 of `bytes`, made by the openssl command.
-std::string openSslTimestampToken(const std::string &bytes, const TempDir &dir)
-{
-    const std::string config = dir.write("tsa.cnf",
-        "[tsa]\ndefault_tsa = tsa_config\n[tsa_config]\nserial = " + dir.path("tsa-serial")
-            + "\nsigner_digest = sha256\ndefault_policy = 1.2.3.4.1\ndigests = sha256\n"
-              "ess_cert_id_alg = sha256\n");
-    dir.write("tsa-serial", "01\n");
-    run("openssl ts -query -data " + dir.write("stamped.bin", bytes)
-        + " -sha256 -cert -no_nonce -out " + dir.path("query.tsq") + " 2>/dev/null");
-    run("openssl ts -reply -config " + config + " -queryfile " + dir.path("query.tsq") + " -signer "
-        + pkiFile("tsa.pem") + " -inkey " + pkiFile("tsa.key") + " -chain " + pkiFile("chain.pem")
-        + " -token_out -out " + dir.path("token.der") + " 2>/dev/null");
-    return readFile(dir.path("token.der"));
-}
-
 // The signature with a timestamp token added to its signer's unsigned attributes.
-std::string withTimestamp(const std::string &signature, Timestamp timestamp, const TempDir &dir)
+std::string withTimestamp(const std::string &signature, const SignatureSpec &spec)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(signature.data());
     std::unique_ptr<CMS_ContentInfo, decltype(&CMS_ContentInfo_free)> cms(
         d2i_CMS_ContentInfo(nullptr, &p, long(signature.size())), CMS_ContentInfo_free);
     CMS_SignerInfo *signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms.get()), 0);
     const ASN1_OCTET_STRING *value = CMS_SignerInfo_get0_signature(signer);
-    const std::string stamped = timestamp == Timestamp::OfOtherBytes
+    const std::string stamped = spec.timestamp == Timestamp::OfOtherBytes
         ? std::string("other bytes")
         : std::string(reinterpret_cast<const char *>(ASN1_STRING_get0_data(value)),
             size_t(ASN1_STRING_length(value)));
-    std::string token = openSslTimestampToken(stamped, dir);
+    std::string token
+        = timestampToken(stamped, spec.timestampTime ? spec.timestampTime : std::time(nullptr));
     // The token's time is its only GeneralizedTime (tag 24, 15 characters): its certificates'
     // dates are UTCTime. Its year goes one up.
-    if (timestamp == Timestamp::Altered)
+    if (spec.timestamp == Timestamp::Altered)
         ++token[token.find("\x18\x0f"
                            "20")
             + 2 + 3];
@@ -123,8 +109,7 @@ std::string openSslSignature(const std::string &bytes, const SignatureSpec &spec
         + pkiFile("chain.pem") + " -in " + in + " -out " + out
         + (spec.subFilter == "ETSI.CAdES.detached" ? " -cades" : "");
     run(command);
-    return spec.timestamp == Timestamp::None ? readFile(out)
-                                             : withTimestamp(readFile(out), spec.timestamp, dir);
+    return spec.timestamp == Timestamp::None ? readFile(out) : withTimestamp(readFile(out), spec);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,6 +43,7 @@ struct SignatureSpec
     // More entries of the form's dictionary, written with this signature's field.
     std::string formEntries;
     Timestamp timestamp = Timestamp::None;
+    std::time_t timestampTime = 0; // 0: now
 };
 
 class SignedPdfBuilder

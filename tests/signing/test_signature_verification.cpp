@@ -24,6 +24,8 @@ const std::string kRossi = "Mario Rossi (RSSMRA80A01H501U)";
 const std::string kIntact = "bytes: intact";
 const std::string kTrusted = "certificate: trusted";
 const std::string kNothing = "after signing: nothing";
+// 2040-01-01 00:00 UTC: every certificate of the test PKI has expired by then.
+constexpr std::time_t kYear2040 = 2208988800;
 
 Certificates roots(const std::vector<std::string> &names)
 {
@@ -247,6 +249,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
                 "CHANGED after signing: annotations"),
             false },
+        VerificationRow { "TimestampedAfterTheCertificatesEnded",
+            [] {
+                SignatureSpec spec(kCades);
+                spec.timestamp = test::Timestamp::OfTheSignature;
+                spec.timestampTime = kYear2040;
+                return signedOnce(spec);
+            },
+            { "root.pem" },
+            "Signature 1 of 1: ETSI.CAdES.detached\n"
+            "  signer: Mario Rossi (RSSMRA80A01H501U)\n"
+            "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
+            "  timestamp: 2040-01-01 00:00:00 UTC\n"
+            "  bytes: intact\n"
+            "  certificate: invalid: certificate has expired\n"
+            "  after signing: nothing\n",
+            false },
         VerificationRow { "KindNotCheckable", [] { return signedOnce({ "adbe.x509.rsa_sha1" }); },
             { "root.pem" },
             "Signature 1 of 1: adbe.x509.rsa_sha1\n"
@@ -257,8 +275,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
 struct TimestampRow
 {
     std::string name;
+    std::string signer;
     test::Timestamp timestamp;
+    std::time_t at; // the token's time; 0: now
     std::string problem; // empty: the token's time is taken
+    CertificateVerdict certificate; // checked at the token's time when it is taken
 };
 
 class SignatureTimestamp : public testing::TestWithParam<TimestampRow>
@@ -268,32 +289,44 @@ class SignatureTimestamp : public testing::TestWithParam<TimestampRow>
 TEST_P(SignatureTimestamp, IsTakenOnlyWhenItStampsThisSignature)
 {
     const TimestampRow &row = GetParam();
-    SignatureSpec spec(kCades);
+    SignatureSpec spec(kCades, row.signer);
     spec.timestamp = row.timestamp;
+    spec.timestampTime = row.at;
     const std::time_t before = std::time(nullptr);
     const std::vector<SignatureReport> reports
         = verifyPdfSignatures(signedOnce(spec), roots({ "root.pem" }), std::time(nullptr));
     const std::time_t after = std::time(nullptr);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].timestampProblem, row.problem);
-    if (row.problem.empty()) {
-        ASSERT_TRUE(reports[0].timestampTime);
-        EXPECT_GE(*reports[0].timestampTime, before - 1);
-        EXPECT_LE(*reports[0].timestampTime, after + 1);
-    } else {
+    if (!row.problem.empty())
         EXPECT_FALSE(reports[0].timestampTime);
+    else if (row.at)
+        EXPECT_EQ(reports[0].timestampTime, row.at);
+    else {
+        ASSERT_TRUE(reports[0].timestampTime);
+        EXPECT_GE(*reports[0].timestampTime, before);
+        EXPECT_LE(*reports[0].timestampTime, after);
     }
     // The token is an unsigned attribute: the signature itself stays whole either way.
     EXPECT_TRUE(reports[0].bytesIntact) << reports[0].bytesProblem;
-    EXPECT_EQ(reports[0].certificate, CertificateVerdict::Trusted);
+    EXPECT_EQ(reports[0].certificate, row.certificate) << reports[0].certificateProblem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SignatureTimestamp,
-    testing::Values(TimestampRow { "OfTheSignatureValue", test::Timestamp::OfTheSignature, "" },
-        TimestampRow { "OfOtherBytes", test::Timestamp::OfOtherBytes,
-            "the timestamp is of another signature value" },
-        TimestampRow { "TimeAlteredAfterStamping", test::Timestamp::Altered,
-            "the timestamp token's own signature is broken" }),
+    testing::Values(TimestampRow { "OfTheSignatureValue", "rsa2048",
+                        test::Timestamp::OfTheSignature, 0, "", CertificateVerdict::Trusted },
+        TimestampRow { "StampedAfterTheCertificatesEnded", "rsa2048",
+            test::Timestamp::OfTheSignature, kYear2040, "", CertificateVerdict::Invalid },
+        TimestampRow { "ExpiredSignerStampedNow", "expired", test::Timestamp::OfTheSignature, 0, "",
+            CertificateVerdict::Invalid },
+        TimestampRow { "OfOtherBytes", "rsa2048", test::Timestamp::OfOtherBytes, 0,
+            "the timestamp is of another signature value", CertificateVerdict::Trusted },
+        // A token not taken lends its time to nothing: the certificate is checked now.
+        TimestampRow { "TokenOfOtherBytesFromAfterTheCertificatesEnded", "rsa2048",
+            test::Timestamp::OfOtherBytes, kYear2040, "the timestamp is of another signature value",
+            CertificateVerdict::Trusted },
+        TimestampRow { "TimeAlteredAfterStamping", "rsa2048", test::Timestamp::Altered, 0,
+            "the timestamp token's own signature is broken", CertificateVerdict::Trusted }),
     test::rowName<TimestampRow>);
 
 TEST(Verification, FileWithoutSignaturesHasNoReport)

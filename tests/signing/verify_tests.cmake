@@ -6,7 +6,8 @@ add_custom_command(OUTPUT ${MONIT12_VERIFY_PKI_DIR}/chain.pem
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make-test-pki)
 add_custom_target(monit12_verify_pki DEPENDS ${MONIT12_VERIFY_PKI_DIR}/chain.pem)
 
-add_library(monit12_signed_pdf_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/signed_pdf_fixtures.cpp)
+add_library(monit12_signed_pdf_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/signed_pdf_fixtures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/timestamp_token_fixture.cpp)
 target_include_directories(monit12_signed_pdf_fixtures PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(monit12_signed_pdf_fixtures
     PRIVATE MONIT12_TEST_PKI_DIR="${MONIT12_VERIFY_PKI_DIR}")
