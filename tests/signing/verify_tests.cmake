@@ -16,7 +16,7 @@ add_dependencies(monit12_signed_pdf_fixtures monit12_verify_pki)
 
 monit12_add_test(test_signature_verification
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_signature_verification.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/test_signer_identity.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/test_signer_identity.cpp ${CMAKE_CURRENT_LIST_DIR}/test_pdf_date.cpp
     LIBS monit12_signature_check monit12_signed_pdf_fixtures)
 
 monit12_add_test(test_verify_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_verify_run.cpp
