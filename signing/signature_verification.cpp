@@ -5,6 +5,7 @@
 #include "signing/cms_check.h"
 #include "signing/pdf_date.h"
 #include "signing/revision_changes.h"
+#include "signing/revision_roles.h"
 #include "signing/signature_timestamp.h"
 #include "signing/signer_identity.h"
 #include "signing/signing_error.h"

@@ -8,6 +8,7 @@ add_library(monit12_signature_check STATIC
     ${PROJECT_SOURCE_DIR}/signing/cms_check.cpp
     ${PROJECT_SOURCE_DIR}/signing/pdf_date.cpp
     ${PROJECT_SOURCE_DIR}/signing/revision_changes.cpp
+    ${PROJECT_SOURCE_DIR}/signing/revision_roles.cpp
     ${PROJECT_SOURCE_DIR}/signing/signature_report_text.cpp
     ${PROJECT_SOURCE_DIR}/signing/signature_timestamp.cpp
     ${PROJECT_SOURCE_DIR}/signing/signature_verification.cpp

@@ -30,6 +30,15 @@ std::string pageText(const std::string &text)
     return stream("BT /F1 18 Tf 72 770 Td (" + text + ") Tj ET");
 }
 
+// A stamp the page draws as a form XObject.
+std::string stamp(const std::string &text)
+{
+    const std::string data = "BT /F1 10 Tf 400 40 Td (" + text + ") Tj ET";
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << /Font << /F1 7 0 R"
+           " >> >> /Length "
+        + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
 std::string textField(const std::string &value)
 {
     return "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Comune) /V (" + value
@@ -125,10 +134,11 @@ SignedPdfBuilder::SignedPdfBuilder()
         "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         page(),
-        pageText("Prospetto di monitoraggio 2012"),
+        stream("BT /F1 18 Tf 72 770 Td (Prospetto di monitoraggio 2012) Tj ET /X1 Do"),
         acroForm(),
         textField("Prova"),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        stamp("Protocollo 1"),
     };
     m_bytes = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets;
@@ -151,7 +161,7 @@ SignedPdfBuilder::SignedPdfBuilder()
 std::string SignedPdfBuilder::page() const
 {
     return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842]"
-           " /Resources << /Font << /F1 7 0 R >> >> /Contents "
+           " /Resources << /Font << /F1 7 0 R >> /XObject << /X1 8 0 R >> >> /Contents "
         + m_contents + " /Annots [" + joined(m_annotations) + "] >>";
 }
 
@@ -256,6 +266,11 @@ void SignedPdfBuilder::addTextAnnotation()
 void SignedPdfBuilder::changeTextField()
 {
     replaceObject(6, textField("Altro"));
+}
+
+void SignedPdfBuilder::changeStamp()
+{
+    replaceObject(8, stamp("Protocollo 2"));
 }
 
 void SignedPdfBuilder::flipSignedByte()
