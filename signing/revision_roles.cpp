@@ -45,8 +45,10 @@ private:
         if (!node.getKey("/Kids").isArray()) {
             mark(node, Role::Page);
             mark(node.getKey("/Annots"), Role::AnnotationList);
-            for (QPDFObjectHandle annotation : arrayOf(node.getKey("/Annots")))
+            for (QPDFObjectHandle annotation : arrayOf(node.getKey("/Annots"))) {
                 mark(annotation, Role::Annotation);
+                markAppearances(annotation, Role::Annotation);
+            }
             QPDFObjectHandle contents = node.getKey("/Contents");
             mark(contents, Role::ContentStream);
             for (QPDFObjectHandle stream : arrayOf(contents))
@@ -54,10 +56,28 @@ private:
             walkXObjects(node.getKey("/Resources"), 0);
             return;
         }
+        walkXObjects(node.getKey("/Resources"), 0);
         mark(node, Role::PageTreeNode);
         mark(node.getKey("/Kids"), Role::PageTreeNode);
         for (QPDFObjectHandle kid : node.getKey("/Kids").getArrayAsVector())
             walkPageTree(kid, depth + 1);
+    }
+    // The streams that show an annotation (normal, rollover, down; each one stream or one per
+    // state).
+    void markAppearances(QPDFObjectHandle annotation, Role role)
+    {
+        QPDFObjectHandle appearances
+            = annotation.isDictionary() ? annotation.getKey("/AP") : QPDFObjectHandle::newNull();
+        if (!appearances.isDictionary())
+            return;
+        mark(appearances, role);
+        for (const char *kind : { "/N", "/R", "/D" }) {
+            QPDFObjectHandle shown = appearances.getKey(kind);
+            mark(shown, role);
+            if (shown.isDictionary() && !shown.isStream())
+                for (const std::string &state : shown.getKeys())
+                    mark(shown.getKey(state), role);
+        }
     }
     // The images and forms a page draws, and those its forms draw in turn.
     void walkXObjects(QPDFObjectHandle resources, int depth)
@@ -83,6 +103,7 @@ private:
             if (!firstVisit(field))
                 continue;
             mark(field, isSignatureField(field) ? Role::SignatureField : Role::Field);
+            markAppearances(field, Role::Field);
             if (field.isDictionary())
                 walkFields(field.getKey("/Kids"), depth + 1);
         }

@@ -42,7 +42,16 @@ std::string stamp(const std::string &text)
 std::string textField(const std::string &value)
 {
     return "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Comune) /V (" + value
-        + ") /F 4 /Rect [72 700 300 720] /P 3 0 R >>";
+        + ") /F 4 /Rect [72 700 300 720] /P 3 0 R /AP << /N 9 0 R >> >>";
+}
+
+// How the text field shows its value.
+std::string fieldAppearance(const std::string &value)
+{
+    const std::string data = "BT /F1 12 Tf 2 6 Td (" + value + ") Tj ET";
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 228 20] /Resources << /Font << /F1 7 0 R"
+           " >> >> /Length "
+        + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
 std::string joined(const std::vector<std::string> &items)
@@ -139,6 +148,7 @@ SignedPdfBuilder::SignedPdfBuilder()
         textField("Prova"),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
         stamp("Protocollo 1"),
+        fieldAppearance("Prova"),
     };
     m_bytes = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets;
@@ -266,6 +276,11 @@ void SignedPdfBuilder::addTextAnnotation()
 void SignedPdfBuilder::changeTextField()
 {
     replaceObject(6, textField("Altro"));
+}
+
+void SignedPdfBuilder::changeFieldAppearance()
+{
+    replaceObject(9, fieldAppearance("Altro"));
 }
 
 void SignedPdfBuilder::changeStamp()

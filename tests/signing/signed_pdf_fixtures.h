@@ -59,6 +59,8 @@ public:
     void addOverlayContents();
     void addTextAnnotation();
     void changeTextField();
+    // Changes how the text field shows its value, not the value.
+    void changeFieldAppearance();
     // Changes the stamp the page draws (a form XObject).
     void changeStamp();
     // Changes a byte of the page's text, inside the first signed range.
