@@ -225,6 +225,40 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
                 "CHANGED after signing: form fields"),
             false },
+        VerificationRow { "SecurityStoreAdded",
+            [] {
+                return signedThen([](SignedPdfBuilder &pdf) {
+                    pdf.replaceObject(1,
+                        "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R"
+                        " /DSS << /Certs [] /OCSPs [] /CRLs [] >> >>");
+                });
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "after signing: only further signatures"),
+            true },
+        VerificationRow { "ActionOnOpeningAdded",
+            [] {
+                return signedThen([](SignedPdfBuilder &pdf) {
+                    pdf.replaceObject(1,
+                        "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R"
+                        " /OpenAction << /S /JavaScript /JS (app.alert(1)) >> >>");
+                });
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: other objects"),
+            false },
+        VerificationRow { "PageAdded",
+            [] {
+                return signedThen([](SignedPdfBuilder &pdf) {
+                    pdf.replaceObject(2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>");
+                });
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: pages"),
+            false },
         VerificationRow { "OverlayAndAnnotationThenASignature",
             [] {
                 return signedThen([](SignedPdfBuilder &pdf) {
