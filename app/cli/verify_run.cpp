@@ -10,6 +10,7 @@
 #include <openssl/pem.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -40,6 +41,8 @@ std::string readWhole(const QString &path)
 void readCertificates(const QString &path, Certificates &into)
 {
     const std::string pem = readWhole(path);
+    if (pem.size() > size_t(INT_MAX))
+        throw UsageError(QStringLiteral("--ca %1 is too large").arg(shownPath(path)));
     std::unique_ptr<BIO, decltype(&BIO_free)> in(
         BIO_new_mem_buf(pem.data(), int(pem.size())), BIO_free);
     size_t found = 0;

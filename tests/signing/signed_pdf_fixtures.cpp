@@ -125,7 +125,7 @@ std::string openSslSignature(const std::string &bytes, const SignatureSpec &spec
     const std::string command = "openssl cms -sign -binary -outform DER -md sha256 -signer "
         + pkiFile(spec.signer + ".pem") + " -inkey " + pkiFile(spec.signer + ".key") + " -certfile "
         + pkiFile("chain.pem") + " -in " + in + " -out " + out
-        + (spec.subFilter == "ETSI.CAdES.detached" ? " -cades" : "");
+        + (spec.subFilter == "ETSI.CAdES.detached" && spec.namesCertificate ? " -cades" : "");
     run(command);
     return spec.timestamp == Timestamp::None ? readFile(out) : withTimestamp(readFile(out), spec);
 }

@@ -35,6 +35,7 @@ struct SignatureSpec
 
     std::string subFilter;
     std::string signer; // a signer of the test PKI
+    bool namesCertificate = true; // a CAdES signature's signing-certificate-v2 attribute
     // Written after the hex string, inside the unsigned gap.
     std::string extraInGap;
     // Changes the /ByteRange from the true one; the CMS signs the ranges written (as far as

@@ -182,6 +182,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
                 "CHANGED after signing: the signed revision is not a readable PDF"),
             false },
+        VerificationRow { "CadesWithoutItsCertificatesName",
+            [] {
+                SignatureSpec spec(kCades);
+                spec.namesCertificate = false;
+                return signedOnce(spec);
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi,
+                "bytes: CHANGED (the CAdES signature lacks its signing-certificate-v2 attribute)",
+                kTrusted, kNothing),
+            false },
         VerificationRow { "SignedByteFlipped",
             [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.flipSignedByte(); }); },
             { "root.pem" },
