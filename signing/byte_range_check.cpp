@@ -22,7 +22,7 @@ int hexValue(char c)
 std::string holeProblem(std::string_view hole, std::string_view contents)
 {
     if (hole.front() != '<')
-        return "the unsigned gap starts before the signature's hex string";
+        return "the unsigned gap does not start at the signature's hex string";
     const size_t close = hole.find('>');
     if (close == std::string_view::npos)
         return "the unsigned gap ends inside the signature's hex string";

@@ -7,6 +7,7 @@
 #include <openssl/ess.h>
 #include <openssl/objects.h>
 
+#include <climits>
 #include <memory>
 
 namespace monit12 {
@@ -21,7 +22,7 @@ CMS_SignerInfo *onlySigner(CMS_ContentInfo *cms)
     return sk_CMS_SignerInfo_num(signers) == 1 ? sk_CMS_SignerInfo_value(signers, 0) : nullptr;
 }
 
-// The DER of a signed attribute's single value, or nothing.
+// A signed attribute's single value, decoded; null when it is absent or unreadable.
 template <typename T>
 std::unique_ptr<T, void (*)(T *)> signedAttribute(CMS_SignerInfo *signer, int nid,
     T *(*decode)(T **, const unsigned char **, long), void (*release)(T *))
@@ -42,7 +43,7 @@ std::string signingCertificateProblem(
     const auto v2 = signedAttribute(signer, NID_id_smime_aa_signingCertificateV2,
         d2i_ESS_SIGNING_CERT_V2, ESS_SIGNING_CERT_V2_free);
     if (!v1 && !v2)
-        return "the CAdES signature does not name its certificate (signing-certificate-v2)";
+        return "the CAdES signature lacks its signing-certificate-v2 attribute";
     // The signer's certificate first, as the attribute names it first.
     STACK_OF(X509) *carried = CMS_get1_certs(cms);
     STACK_OF(X509) *chain = sk_X509_new_null();
@@ -89,6 +90,8 @@ std::string cmsIntegrityProblem(CMS_ContentInfo *cms, const std::string &bytes, 
 {
     if (!cmsSignerCertificate(cms))
         return "the signature does not carry the signer's certificate";
+    if (bytes.size() > size_t(INT_MAX))
+        return "the signed bytes are too many to check";
     BioPtr content(BIO_new_mem_buf(bytes.data(), int(bytes.size())), BIO_free);
     const bool verified = CMS_verify(cms, nullptr, nullptr, content.get(), nullptr,
                               CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY | CMS_DETACHED)

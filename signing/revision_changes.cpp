@@ -1,5 +1,7 @@
 #include "signing/revision_changes.h"
 
+#include "signing/revision_roles.h"
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFExc.hh>
 
@@ -15,96 +17,7 @@ namespace {
 enum Kind { Pages, ContentStreams, Annotations, FormFields, OtherObjects, KindCount };
 constexpr std::array<const char *, KindCount> kKindNames
     = { "pages", "content streams", "annotations", "form fields", "other objects" };
-
-enum class Role {
-    Other,
-    Catalog,
-    AcroForm,
-    FieldList,
-    PageTreeNode,
-    Page,
-    AnnotationList,
-    ContentStream,
-    Field,
-    SignatureField,
-    Annotation,
-    SecurityStore,
-};
-
-using Roles = std::map<QPDFObjGen, Role>;
 using Found = std::array<bool, KindCount>;
-
-// The role of each indirect object of the signed revision, from where it is reached.
-class RoleMap
-{
-public:
-    explicit RoleMap(QPDF &revision)
-    {
-        QPDFObjectHandle root = revision.getRoot();
-        mark(root, Role::Catalog);
-        QPDFObjectHandle form = root.getKey("/AcroForm");
-        mark(form, Role::AcroForm);
-        mark(form.getKey("/Fields"), Role::FieldList);
-        // A field merged with its widget is the form's before it is the page's annotation.
-        walkFields(form.getKey("/Fields"), 0);
-        walkPageTree(root.getKey("/Pages"), 0);
-        mark(root.getKey("/DSS"), Role::SecurityStore);
-    }
-    const Roles &roles() const { return m_roles; }
-
-private:
-    static constexpr int kMaxDepth = 64;
-
-    void mark(QPDFObjectHandle object, Role role)
-    {
-        if (object.isIndirect())
-            m_roles.try_emplace(object.getObjGen(), role);
-    }
-    // False for an object walked already: a tree that holds itself is walked once.
-    bool firstVisit(QPDFObjectHandle object)
-    {
-        return !object.isIndirect() || m_walked.insert(object.getObjGen()).second;
-    }
-    void walkPageTree(QPDFObjectHandle node, int depth)
-    {
-        if (!node.isDictionary() || depth > kMaxDepth || !firstVisit(node))
-            return;
-        if (!node.getKey("/Kids").isArray()) {
-            mark(node, Role::Page);
-            mark(node.getKey("/Annots"), Role::AnnotationList);
-            for (QPDFObjectHandle annotation : arrayOf(node.getKey("/Annots")))
-                mark(annotation, Role::Annotation);
-            QPDFObjectHandle contents = node.getKey("/Contents");
-            mark(contents, Role::ContentStream);
-            for (QPDFObjectHandle stream : arrayOf(contents))
-                mark(stream, Role::ContentStream);
-            return;
-        }
-        mark(node, Role::PageTreeNode);
-        mark(node.getKey("/Kids"), Role::PageTreeNode);
-        for (QPDFObjectHandle kid : node.getKey("/Kids").getArrayAsVector())
-            walkPageTree(kid, depth + 1);
-    }
-    void walkFields(QPDFObjectHandle fields, int depth)
-    {
-        if (depth > kMaxDepth)
-            return;
-        for (QPDFObjectHandle field : arrayOf(fields)) {
-            if (!firstVisit(field))
-                continue;
-            mark(field, isSignatureField(field) ? Role::SignatureField : Role::Field);
-            if (field.isDictionary())
-                walkFields(field.getKey("/Kids"), depth + 1);
-        }
-    }
-    static std::vector<QPDFObjectHandle> arrayOf(QPDFObjectHandle array)
-    {
-        return array.isArray() ? array.getArrayAsVector() : std::vector<QPDFObjectHandle>();
-    }
-
-    Roles m_roles;
-    std::set<QPDFObjGen> m_walked;
-};
 
 bool sameObject(QPDFObjectHandle before, QPDFObjectHandle after)
 {
@@ -171,7 +84,9 @@ void compareAcroForm(QPDFObjectHandle before, QPDFObjectHandle after, Found &fou
 {
     forChangedKeys(
         before, after, [&](const std::string &key, QPDFObjectHandle a, QPDFObjectHandle b) {
-            if (key == "/SigFlags")
+            // Signing drops /NeedAppearances: a viewer that made the appearances anew would
+            // change the signed bytes.
+            if (key == "/SigFlags" || (key == "/NeedAppearances" && b.isNull()))
                 return;
             if (!(key == "/Fields" && onlyGrewBy(a, b, isSignatureField)))
                 found[FormFields] = true;
@@ -241,16 +156,6 @@ void classify(Role role, QPDFObjectHandle before, QPDFObjectHandle after, Found 
 
 } // namespace
 
-bool isSignatureField(QPDFObjectHandle object)
-{
-    for (int depth = 0; object.isDictionary() && depth < 64; ++depth) {
-        if (object.hasKey("/FT"))
-            return object.getKey("/FT").isNameAndEquals("/Sig");
-        object = object.getKey("/Parent");
-    }
-    return false;
-}
-
 RevisionChanges changesAfterRevision(QPDF &whole, const std::string &file, size_t revisionLength)
 {
     if (revisionLength >= file.size())
@@ -261,7 +166,7 @@ RevisionChanges changesAfterRevision(QPDF &whole, const std::string &file, size_
     revision.setAttemptRecovery(false);
     try {
         revision.processMemoryFile("signed revision", prefix.data(), prefix.size());
-        const Roles roles = RoleMap(revision).roles();
+        const Roles roles = revisionRoles(revision);
         Found found {};
         if (revision.getTrailer().getKey("/Root").unparse()
             != whole.getTrailer().getKey("/Root").unparse())

@@ -21,7 +21,4 @@ struct RevisionChanges
 // `file` is what `whole` was read from; the revision is its first `revisionLength` bytes.
 RevisionChanges changesAfterRevision(QPDF &whole, const std::string &file, size_t revisionLength);
 
-// A field or widget whose field type, its own or inherited, is /Sig.
-bool isSignatureField(QPDFObjectHandle object);
-
 } // namespace monit12

@@ -5,6 +5,7 @@
 #include "signing/cms_check.h"
 #include "signing/pdf_date.h"
 #include "signing/revision_changes.h"
+#include "signing/revision_roles.h"
 #include "signing/signature_timestamp.h"
 #include "signing/signer_identity.h"
 #include "signing/signing_error.h"
@@ -32,14 +33,12 @@ struct Found
 // Where an object stands in the file: its own offset, or its object stream's.
 qpdf_offset_t fileOffset(const std::map<QPDFObjGen, QPDFXRefEntry> &xref, QPDFObjGen object)
 {
-    const auto entry = xref.find(object);
-    if (entry == xref.end())
+    auto entry = xref.find(object);
+    if (entry != xref.end() && entry->second.getType() == 2)
+        entry = xref.find(QPDFObjGen(entry->second.getObjStreamNumber(), 0));
+    if (entry == xref.end() || entry->second.getType() != 1)
         return -1;
-    if (entry->second.getType() == 1)
-        return entry->second.getOffset();
-    if (entry->second.getType() == 2)
-        return fileOffset(xref, QPDFObjGen(entry->second.getObjStreamNumber(), 0));
-    return -1;
+    return entry->second.getOffset();
 }
 
 // The signed fields of the form's field tree; a field met again (a tree that holds itself) is

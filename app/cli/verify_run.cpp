@@ -10,21 +10,28 @@
 #include <openssl/pem.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace monit12 {
 
 namespace {
 
+// A file named on the command line; one that cannot be read (missing, a folder...) is the
+// user's mistake.
 std::string readWhole(const QString &path)
 {
-    std::ifstream in(localPath(path), std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof())
+    std::unique_ptr<FILE, decltype(&std::fclose)> in(
+        std::fopen(localPath(path).c_str(), "rb"), std::fclose);
+    std::string bytes;
+    char buffer[65536];
+    size_t got = 0;
+    while (in && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        bytes.append(buffer, got);
+    if (!in || std::ferror(in.get()))
         throw UsageError(QStringLiteral("cannot read %1: %2")
                              .arg(shownPath(path), QString::fromLocal8Bit(std::strerror(errno))));
     return bytes;
@@ -34,6 +41,8 @@ std::string readWhole(const QString &path)
 void readCertificates(const QString &path, Certificates &into)
 {
     const std::string pem = readWhole(path);
+    if (pem.size() > size_t(INT_MAX))
+        throw UsageError(QStringLiteral("--ca %1 is too large").arg(shownPath(path)));
     std::unique_ptr<BIO, decltype(&BIO_free)> in(
         BIO_new_mem_buf(pem.data(), int(pem.size())), BIO_free);
     size_t found = 0;

@@ -1,6 +1,7 @@
 #include "tests/signing/signed_pdf_fixtures.h"
 
 #include "tests/data/temp_dir.h"
+#include "tests/signing/timestamp_token_fixture.h"
 
 #include <openssl/cms.h>
 
@@ -29,10 +30,28 @@ std::string pageText(const std::string &text)
     return stream("BT /F1 18 Tf 72 770 Td (" + text + ") Tj ET");
 }
 
+// A stamp the page draws as a form XObject.
+std::string stamp(const std::string &text)
+{
+    const std::string data = "BT /F1 10 Tf 400 40 Td (" + text + ") Tj ET";
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << /Font << /F1 7 0 R"
+           " >> >> /Length "
+        + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
 std::string textField(const std::string &value)
 {
     return "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Comune) /V (" + value
-        + ") /F 4 /Rect [72 700 300 720] /P 3 0 R >>";
+        + ") /F 4 /Rect [72 700 300 720] /P 3 0 R /AP << /N 9 0 R >> >>";
+}
+
+// How the text field shows its value.
+std::string fieldAppearance(const std::string &value)
+{
+    const std::string data = "BT /F1 12 Tf 2 6 Td (" + value + ") Tj ET";
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 228 20] /Resources << /Font << /F1 7 0 R"
+           " >> >> /Length "
+        + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
 std::string joined(const std::vector<std::string> &items)
@@ -66,38 +85,23 @@ void run(const std::string &command)
         throw std::runtime_error("failed: " + command);
 }
 
-// The timestamp authority's token for the SHA-256 of `bytes`, made by the openssl command.
-std::string openSslTimestampToken(const std::string &bytes, const TempDir &dir)
-{
-    const std::string config = dir.write("tsa.cnf",
-        "[tsa]\ndefault_tsa = tsa_config\n[tsa_config]\nserial = " + dir.path("tsa-serial")
-            + "\nsigner_digest = sha256\ndefault_policy = 1.2.3.4.1\ndigests = sha256\n"
-              "ess_cert_id_alg = sha256\n");
-    dir.write("tsa-serial", "01\n");
-    run("openssl ts -query -data " + dir.write("stamped.bin", bytes)
-        + " -sha256 -cert -no_nonce -out " + dir.path("query.tsq") + " 2>/dev/null");
-    run("openssl ts -reply -config " + config + " -queryfile " + dir.path("query.tsq") + " -signer "
-        + pkiFile("tsa.pem") + " -inkey " + pkiFile("tsa.key") + " -chain " + pkiFile("chain.pem")
-        + " -token_out -out " + dir.path("token.der") + " 2>/dev/null");
-    return readFile(dir.path("token.der"));
-}
-
 // The signature with a timestamp token added to its signer's unsigned attributes.
-std::string withTimestamp(const std::string &signature, Timestamp timestamp, const TempDir &dir)
+std::string withTimestamp(const std::string &signature, const SignatureSpec &spec)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(signature.data());
     std::unique_ptr<CMS_ContentInfo, decltype(&CMS_ContentInfo_free)> cms(
         d2i_CMS_ContentInfo(nullptr, &p, long(signature.size())), CMS_ContentInfo_free);
     CMS_SignerInfo *signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms.get()), 0);
     const ASN1_OCTET_STRING *value = CMS_SignerInfo_get0_signature(signer);
-    const std::string stamped = timestamp == Timestamp::OfOtherBytes
+    const std::string stamped = spec.timestamp == Timestamp::OfOtherBytes
         ? std::string("other bytes")
         : std::string(reinterpret_cast<const char *>(ASN1_STRING_get0_data(value)),
             size_t(ASN1_STRING_length(value)));
-    std::string token = openSslTimestampToken(stamped, dir);
+    std::string token
+        = timestampToken(stamped, spec.timestampTime ? spec.timestampTime : std::time(nullptr));
     // The token's time is its only GeneralizedTime (tag 24, 15 characters): its certificates'
     // dates are UTCTime. Its year goes one up.
-    if (timestamp == Timestamp::Altered)
+    if (spec.timestamp == Timestamp::Altered)
         ++token[token.find("\x18\x0f"
                            "20")
             + 2 + 3];
@@ -121,10 +125,9 @@ std::string openSslSignature(const std::string &bytes, const SignatureSpec &spec
     const std::string command = "openssl cms -sign -binary -outform DER -md sha256 -signer "
         + pkiFile(spec.signer + ".pem") + " -inkey " + pkiFile(spec.signer + ".key") + " -certfile "
         + pkiFile("chain.pem") + " -in " + in + " -out " + out
-        + (spec.subFilter == "ETSI.CAdES.detached" ? " -cades" : "");
+        + (spec.subFilter == "ETSI.CAdES.detached" && spec.namesCertificate ? " -cades" : "");
     run(command);
-    return spec.timestamp == Timestamp::None ? readFile(out)
-                                             : withTimestamp(readFile(out), spec.timestamp, dir);
+    return spec.timestamp == Timestamp::None ? readFile(out) : withTimestamp(readFile(out), spec);
 }
 
 } // namespace
@@ -140,10 +143,12 @@ SignedPdfBuilder::SignedPdfBuilder()
         "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         page(),
-        pageText("Prospetto di monitoraggio 2012"),
+        stream("BT /F1 18 Tf 72 770 Td (Prospetto di monitoraggio 2012) Tj ET /X1 Do"),
         acroForm(),
         textField("Prova"),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        stamp("Protocollo 1"),
+        fieldAppearance("Prova"),
     };
     m_bytes = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets;
@@ -166,13 +171,14 @@ SignedPdfBuilder::SignedPdfBuilder()
 std::string SignedPdfBuilder::page() const
 {
     return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842]"
-           " /Resources << /Font << /F1 7 0 R >> >> /Contents "
+           " /Resources << /Font << /F1 7 0 R >> /XObject << /X1 8 0 R >> >> /Contents "
         + m_contents + " /Annots [" + joined(m_annotations) + "] >>";
 }
 
-std::string SignedPdfBuilder::acroForm() const
+std::string SignedPdfBuilder::acroForm(const std::string &moreEntries) const
 {
-    return "<< /Fields [" + joined(m_fields) + "]" + (m_signatures ? " /SigFlags 3" : "") + " >>";
+    return "<< /Fields [" + joined(m_fields) + "]" + (m_signatures ? " /SigFlags 3" : "")
+        + moreEntries + " >>";
 }
 
 void SignedPdfBuilder::appendUpdate(const std::vector<Object> &objects)
@@ -214,7 +220,7 @@ void SignedPdfBuilder::sign(const SignatureSpec &spec)
             "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Firma " + std::to_string(m_signatures)
                 + ") /V " + std::to_string(dictionary)
                 + " 0 R /Rect [0 0 0 0] /F 132 /P 3 0 R >>" },
-        { 5, acroForm() },
+        { 5, acroForm(spec.formEntries) },
         { 3, page() },
     });
     const size_t rangeAt = m_bytes.find(kRangePlaceholder, updateStart);
@@ -270,6 +276,16 @@ void SignedPdfBuilder::addTextAnnotation()
 void SignedPdfBuilder::changeTextField()
 {
     replaceObject(6, textField("Altro"));
+}
+
+void SignedPdfBuilder::changeFieldAppearance()
+{
+    replaceObject(9, fieldAppearance("Altro"));
+}
+
+void SignedPdfBuilder::changeStamp()
+{
+    replaceObject(8, stamp("Protocollo 2"));
 }
 
 void SignedPdfBuilder::flipSignedByte()

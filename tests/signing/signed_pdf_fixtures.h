@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
@@ -34,12 +35,16 @@ struct SignatureSpec
 
     std::string subFilter;
     std::string signer; // a signer of the test PKI
+    bool namesCertificate = true; // a CAdES signature's signing-certificate-v2 attribute
     // Written after the hex string, inside the unsigned gap.
     std::string extraInGap;
     // Changes the /ByteRange from the true one; the CMS signs the ranges written (as far as
     // the file reaches).
     std::function<void(ByteRange &)> declaredRange;
+    // More entries of the form's dictionary, written with this signature's field.
+    std::string formEntries;
     Timestamp timestamp = Timestamp::None;
+    std::time_t timestampTime = 0; // 0: now
 };
 
 class SignedPdfBuilder
@@ -55,6 +60,10 @@ public:
     void addOverlayContents();
     void addTextAnnotation();
     void changeTextField();
+    // Changes how the text field shows its value, not the value.
+    void changeFieldAppearance();
+    // Changes the stamp the page draws (a form XObject).
+    void changeStamp();
     // Changes a byte of the page's text, inside the first signed range.
     void flipSignedByte();
 
@@ -68,7 +77,7 @@ private:
     };
     void appendUpdate(const std::vector<Object> &objects);
     std::string page() const;
-    std::string acroForm() const;
+    std::string acroForm(const std::string &moreEntries = {}) const;
     int newNumber() { return m_size++; }
 
     std::string m_bytes;

@@ -24,6 +24,8 @@ const std::string kRossi = "Mario Rossi (RSSMRA80A01H501U)";
 const std::string kIntact = "bytes: intact";
 const std::string kTrusted = "certificate: trusted";
 const std::string kNothing = "after signing: nothing";
+// 2040-01-01 00:00 UTC: every certificate of the test PKI has expired by then.
+constexpr std::time_t kYear2040 = 2208988800;
 
 Certificates roots(const std::vector<std::string> &names)
 {
@@ -72,6 +74,13 @@ std::string changedBytes(const std::string &reason)
 {
     return block(std::string("Signature 1 of 1: ") + kCades, kRossi,
         "bytes: CHANGED (" + reason + ')', kTrusted, "after signing: not checked");
+}
+
+// Two signatures by Mario Rossi, the first followed by `afterFirst`.
+std::string twoIntactCades(const std::string &afterFirst)
+{
+    return block("Signature 1 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, afterFirst)
+        + block("Signature 2 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, kNothing);
 }
 
 struct VerificationRow
@@ -148,7 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             changedBytes("the signed bytes do not start at the beginning of the file"), false },
         VerificationRow { "GapBeforeTheHexString",
             [] { return signedWithRange([](test::ByteRange &r) { r[1] -= 10; }); }, { "root.pem" },
-            changedBytes("the unsigned gap starts before the signature's hex string"), false },
+            changedBytes("the unsigned gap does not start at the signature's hex string"), false },
+        VerificationRow { "GapEndingInsideTheHexString",
+            [] { return signedWithRange([](test::ByteRange &r) { r[2] -= 1, r[3] += 1; }); },
+            { "root.pem" }, changedBytes("the unsigned gap ends inside the signature's hex string"),
+            false },
         VerificationRow { "OverlappingRanges",
             [] { return signedWithRange([](test::ByteRange &r) { r[1] = r[2] + 10; }); },
             { "root.pem" }, changedBytes("the signed ranges overlap or are out of order"), false },
@@ -163,6 +176,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             },
             { "root.pem" },
             changedBytes("the unsigned gap goes on past the signature's hex string"), false },
+        // The signature covers its revision but for the trailer: what it signed is no PDF.
+        VerificationRow { "RevisionEndLeftUnsigned",
+            [] { return signedWithRange([](test::ByteRange &r) { r[3] -= 30; }); }, { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: the signed revision is not a readable PDF"),
+            false },
+        VerificationRow { "CadesWithoutItsCertificatesName",
+            [] {
+                SignatureSpec spec(kCades);
+                spec.namesCertificate = false;
+                return signedOnce(spec);
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi,
+                "bytes: CHANGED (the CAdES signature lacks its signing-certificate-v2 attribute)",
+                kTrusted, kNothing),
+            false },
         VerificationRow { "SignedByteFlipped",
             [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.flipSignedByte(); }); },
             { "root.pem" },
@@ -182,6 +212,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
                 "CHANGED after signing: content streams"),
             false },
+        VerificationRow { "FieldAppearanceChanged",
+            [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.changeFieldAppearance(); }); },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: form fields"),
+            false },
+        VerificationRow { "StampThePageDrawsChanged",
+            [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.changeStamp(); }); },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: content streams"),
+            false },
         VerificationRow { "AnnotationAdded",
             [] { return signedThen([](SignedPdfBuilder &pdf) { pdf.addTextAnnotation(); }); },
             { "root.pem" },
@@ -194,6 +236,40 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
                 "CHANGED after signing: form fields"),
             false },
+        VerificationRow { "SecurityStoreAdded",
+            [] {
+                return signedThen([](SignedPdfBuilder &pdf) {
+                    pdf.replaceObject(1,
+                        "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R"
+                        " /DSS << /Certs [] /OCSPs [] /CRLs [] >> >>");
+                });
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "after signing: only further signatures"),
+            true },
+        VerificationRow { "ActionOnOpeningAdded",
+            [] {
+                return signedThen([](SignedPdfBuilder &pdf) {
+                    pdf.replaceObject(1,
+                        "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R"
+                        " /OpenAction << /S /JavaScript /JS (app.alert(1)) >> >>");
+                });
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: other objects"),
+            false },
+        VerificationRow { "PageAdded",
+            [] {
+                return signedThen([](SignedPdfBuilder &pdf) {
+                    pdf.replaceObject(2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>");
+                });
+            },
+            { "root.pem" },
+            block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
+                "CHANGED after signing: pages"),
+            false },
         VerificationRow { "OverlayAndAnnotationThenASignature",
             [] {
                 return signedThen([](SignedPdfBuilder &pdf) {
@@ -202,12 +278,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
                     pdf.sign({ kCades });
                 });
             },
-            { "root.pem" },
-            block("Signature 1 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
-                "CHANGED after signing: content streams, annotations")
-                + block(
-                    "Signature 2 of 2: ETSI.CAdES.detached", kRossi, kIntact, kTrusted, kNothing),
+            { "root.pem" }, twoIntactCades("CHANGED after signing: content streams, annotations"),
             false },
+        VerificationRow { "NeedAppearancesDroppedByTheNextSignature",
+            [] {
+                SignatureSpec first(kCades);
+                first.formEntries = " /NeedAppearances true";
+                SignedPdfBuilder pdf;
+                pdf.sign(first);
+                pdf.sign({ kCades });
+                return pdf.bytes();
+            },
+            { "root.pem" }, twoIntactCades("after signing: only further signatures"), true },
+        VerificationRow { "NeedAppearancesSetByTheNextSignature",
+            [] {
+                SignatureSpec second(kCades);
+                second.formEntries = " /NeedAppearances true";
+                SignedPdfBuilder pdf;
+                pdf.sign({ kCades });
+                pdf.sign(second);
+                return pdf.bytes();
+            },
+            { "root.pem" }, twoIntactCades("CHANGED after signing: form fields"), false },
         // A page tree and a field that hold themselves are walked once, not without end.
         VerificationRow { "TreesHoldingThemselves",
             [] {
@@ -224,6 +316,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
             block("Signature 1 of 1: ETSI.CAdES.detached", kRossi, kIntact, kTrusted,
                 "CHANGED after signing: annotations"),
             false },
+        VerificationRow { "TimestampedAfterTheCertificatesEnded",
+            [] {
+                SignatureSpec spec(kCades);
+                spec.timestamp = test::Timestamp::OfTheSignature;
+                spec.timestampTime = kYear2040;
+                return signedOnce(spec);
+            },
+            { "root.pem" },
+            "Signature 1 of 1: ETSI.CAdES.detached\n"
+            "  signer: Mario Rossi (RSSMRA80A01H501U)\n"
+            "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
+            "  timestamp: 2040-01-01 00:00:00 UTC\n"
+            "  bytes: intact\n"
+            "  certificate: invalid: certificate has expired\n"
+            "  after signing: nothing\n",
+            false },
         VerificationRow { "KindNotCheckable", [] { return signedOnce({ "adbe.x509.rsa_sha1" }); },
             { "root.pem" },
             "Signature 1 of 1: adbe.x509.rsa_sha1\n"
@@ -234,8 +342,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, Verification,
 struct TimestampRow
 {
     std::string name;
+    std::string signer;
     test::Timestamp timestamp;
+    std::time_t at; // the token's time; 0: now
     std::string problem; // empty: the token's time is taken
+    CertificateVerdict certificate; // checked at the token's time when it is taken
 };
 
 class SignatureTimestamp : public testing::TestWithParam<TimestampRow>
@@ -245,32 +356,44 @@ class SignatureTimestamp : public testing::TestWithParam<TimestampRow>
 TEST_P(SignatureTimestamp, IsTakenOnlyWhenItStampsThisSignature)
 {
     const TimestampRow &row = GetParam();
-    SignatureSpec spec(kCades);
+    SignatureSpec spec(kCades, row.signer);
     spec.timestamp = row.timestamp;
+    spec.timestampTime = row.at;
     const std::time_t before = std::time(nullptr);
     const std::vector<SignatureReport> reports
         = verifyPdfSignatures(signedOnce(spec), roots({ "root.pem" }), std::time(nullptr));
     const std::time_t after = std::time(nullptr);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].timestampProblem, row.problem);
-    if (row.problem.empty()) {
-        ASSERT_TRUE(reports[0].timestampTime);
-        EXPECT_GE(*reports[0].timestampTime, before - 1);
-        EXPECT_LE(*reports[0].timestampTime, after + 1);
-    } else {
+    if (!row.problem.empty())
         EXPECT_FALSE(reports[0].timestampTime);
+    else if (row.at)
+        EXPECT_EQ(reports[0].timestampTime, row.at);
+    else {
+        ASSERT_TRUE(reports[0].timestampTime);
+        EXPECT_GE(*reports[0].timestampTime, before);
+        EXPECT_LE(*reports[0].timestampTime, after);
     }
     // The token is an unsigned attribute: the signature itself stays whole either way.
     EXPECT_TRUE(reports[0].bytesIntact) << reports[0].bytesProblem;
-    EXPECT_EQ(reports[0].certificate, CertificateVerdict::Trusted);
+    EXPECT_EQ(reports[0].certificate, row.certificate) << reports[0].certificateProblem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SignatureTimestamp,
-    testing::Values(TimestampRow { "OfTheSignatureValue", test::Timestamp::OfTheSignature, "" },
-        TimestampRow { "OfOtherBytes", test::Timestamp::OfOtherBytes,
-            "the timestamp is of another signature value" },
-        TimestampRow { "TimeAlteredAfterStamping", test::Timestamp::Altered,
-            "the timestamp token's own signature is broken" }),
+    testing::Values(TimestampRow { "OfTheSignatureValue", "rsa2048",
+                        test::Timestamp::OfTheSignature, 0, "", CertificateVerdict::Trusted },
+        TimestampRow { "StampedAfterTheCertificatesEnded", "rsa2048",
+            test::Timestamp::OfTheSignature, kYear2040, "", CertificateVerdict::Invalid },
+        TimestampRow { "ExpiredSignerStampedNow", "expired", test::Timestamp::OfTheSignature, 0, "",
+            CertificateVerdict::Invalid },
+        TimestampRow { "OfOtherBytes", "rsa2048", test::Timestamp::OfOtherBytes, 0,
+            "the timestamp is of another signature value", CertificateVerdict::Trusted },
+        // A token not taken lends its time to nothing: the certificate is checked now.
+        TimestampRow { "TokenOfOtherBytesFromAfterTheCertificatesEnded", "rsa2048",
+            test::Timestamp::OfOtherBytes, kYear2040, "the timestamp is of another signature value",
+            CertificateVerdict::Trusted },
+        TimestampRow { "TimeAlteredAfterStamping", "rsa2048", test::Timestamp::Altered, 0,
+            "the timestamp token's own signature is broken", CertificateVerdict::Trusted }),
     test::rowName<TimestampRow>);
 
 TEST(Verification, FileWithoutSignaturesHasNoReport)

@@ -78,49 +78,40 @@ TEST_P(VerifyRun, PrintsItsVerdict)
     EXPECT_EQ(run.err.isEmpty(), row.err.isEmpty()) << run.err.toStdString();
 }
 
+// What --verify prints for twoSignatures() with the certificates' verdict given.
+QByteArray twoSignaturesText(const QByteArray &certificate, const QByteArray &summary)
+{
+    return "File: PDF\n"
+           "\n"
+           "Signature 1 of 2: adbe.pkcs7.detached\n"
+           "  signer: Anna Bianchi\n"
+           "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
+           "  timestamp: none\n"
+           "  bytes: intact\n"
+           "  certificate: "
+        + certificate
+        + "\n"
+          "  after signing: only further signatures\n"
+          "\n"
+          "Signature 2 of 2: ETSI.CAdES.detached\n"
+          "  signer: Mario Rossi (RSSMRA80A01H501U)\n"
+          "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
+          "  timestamp: none\n"
+          "  bytes: intact\n"
+          "  certificate: "
+        + certificate
+        + "\n"
+          "  after signing: nothing\n"
+          "\n"
+        + summary + '\n';
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, VerifyRun,
     testing::Values(VerifyRow { "TwoIntactTrustedSignatures", twoSignatures,
                         { "--verify", "PDF", "--ca", "ROOT" }, 0,
-                        "File: PDF\n"
-                        "\n"
-                        "Signature 1 of 2: adbe.pkcs7.detached\n"
-                        "  signer: Anna Bianchi\n"
-                        "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
-                        "  timestamp: none\n"
-                        "  bytes: intact\n"
-                        "  certificate: trusted\n"
-                        "  after signing: only further signatures\n"
-                        "\n"
-                        "Signature 2 of 2: ETSI.CAdES.detached\n"
-                        "  signer: Mario Rossi (RSSMRA80A01H501U)\n"
-                        "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
-                        "  timestamp: none\n"
-                        "  bytes: intact\n"
-                        "  certificate: trusted\n"
-                        "  after signing: nothing\n"
-                        "\n"
-                        "2 of 2 signatures valid\n",
-                        {} },
+                        twoSignaturesText("trusted", "2 of 2 signatures valid"), {} },
         VerifyRow { "RootNotGiven", twoSignatures, { "PDF", "--verify" }, 1,
-            "File: PDF\n"
-            "\n"
-            "Signature 1 of 2: adbe.pkcs7.detached\n"
-            "  signer: Anna Bianchi\n"
-            "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
-            "  timestamp: none\n"
-            "  bytes: intact\n"
-            "  certificate: not trusted: the root was not given\n"
-            "  after signing: only further signatures\n"
-            "\n"
-            "Signature 2 of 2: ETSI.CAdES.detached\n"
-            "  signer: Mario Rossi (RSSMRA80A01H501U)\n"
-            "  signing time (claimed): 2026-12-01 12:00:00 UTC\n"
-            "  timestamp: none\n"
-            "  bytes: intact\n"
-            "  certificate: not trusted: the root was not given\n"
-            "  after signing: nothing\n"
-            "\n"
-            "0 of 2 signatures valid\n",
+            twoSignaturesText("not trusted: the root was not given", "0 of 2 signatures valid"),
             {} },
         VerifyRow { "ChangedAfterSigning", overlaidAfterSigning,
             { "--verify", "PDF", "--ca", "ROOT" }, 1,
@@ -144,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, VerifyRun,
             "monit12: --verify needs the PDF file to check\n" },
         VerifyRow { "PdfUnreadable", [] { return std::string(); }, { "--verify", "PDF.missing" }, 2,
             {}, "cannot read PDF.missing: No such file or directory\n" },
+        VerifyRow { "PdfIsAFolder", [] { return std::string(); }, { "--verify", "/" }, 2, {},
+            "cannot read /: Is a directory\n" },
         VerifyRow { "CaUnreadable", twoSignatures, { "--verify", "PDF", "--ca", "ROOT.missing" }, 2,
             {}, "cannot read " },
         VerifyRow { "CaWithoutCertificates", twoSignatures, { "--verify", "PDF", "--ca", "PDF" }, 2,

@@ -1,5 +1,6 @@
 # Checking signed PDFs: the library on files signed with the openssl command, and --verify.
-add_library(monit12_signed_pdf_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/signed_pdf_fixtures.cpp)
+add_library(monit12_signed_pdf_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/signed_pdf_fixtures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/timestamp_token_fixture.cpp)
 target_include_directories(monit12_signed_pdf_fixtures PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(monit12_signed_pdf_fixtures
     PRIVATE MONIT12_TEST_PKI_DIR="${MONIT12_TEST_PKI_DIR}")
@@ -8,7 +9,7 @@ add_dependencies(monit12_signed_pdf_fixtures monit12_test_pki)
 
 monit12_add_test(test_signature_verification
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_signature_verification.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/test_signer_identity.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/test_signer_identity.cpp ${CMAKE_CURRENT_LIST_DIR}/test_pdf_date.cpp
     LIBS monit12_signing monit12_signed_pdf_fixtures)
 
 monit12_add_test(test_verify_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_verify_run.cpp
