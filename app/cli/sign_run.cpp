@@ -4,8 +4,8 @@
 #include "app/common/run_error.h"
 #include "export/export_error.h"
 #include "files/atomic_file.h"
-#include "signing/certificate_checks.h"
 #include "signing/pdf_signing.h"
+#include "signing/signer_identity.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -59,7 +59,7 @@ int runSign(const CommandLine &line)
             throwWriteError(error);
         }
         std::printf(
-            "%s: signed by %s\n", qPrintable(line.output), commonName(key->certificate()).c_str());
+            "%s: signed by %s\n", qPrintable(line.output), signerName(key->certificate()).c_str());
         return 0;
     } catch (const RunError &error) {
         std::fprintf(stderr, "%s\n", error.what());

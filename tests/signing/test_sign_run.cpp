@@ -43,7 +43,7 @@ TEST(SignRun, WritesTheSignedFileAndNamesTheSigner)
     const test::ToolRun run = runSign({ folder.in, "--out", folder.out, "--p12",
         pkiFile("rsa2048.p12"), "--pin-file", folder.password });
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, folder.out + ": signed by Mario Rossi\n");
+    EXPECT_EQ(run.out, folder.out + ": signed by Mario Rossi (RSSMRA80A01H501U)\n");
     EXPECT_EQ(run.err, "");
     const std::string pdf = test::readBytes(folder.out);
     EXPECT_EQ(pdf.compare(0, test::statementPdf().size(), test::statementPdf()), 0);
