@@ -234,51 +234,47 @@ INSTANTIATE_TEST_SUITE_P(Keys, PreviewSigning,
         SignRow { "Pkcs12FileWithItsPassword", p12WithPassword(test::p12Password()) }),
     test::rowName<SignRow>);
 
-struct RefusalRow
+KeyAnswer cancelled()
+{
+    KeyAnswer answer = tokenPin(kPin);
+    answer.sign = false;
+    return answer;
+}
+
+struct NothingWrittenRow
 {
     std::string name;
     KeyAnswer answer;
-    std::string box;
+    std::string box; // empty: no box at all
 };
 
-class PreviewSigningRefusal : public testing::TestWithParam<RefusalRow>
+class PreviewSigningNothingWritten : public testing::TestWithParam<NothingWrittenRow>
 {
 };
 
-TEST_P(PreviewSigningRefusal, ShowsTheKeysMessageAndWritesNothing)
+TEST_P(PreviewSigningNothingWritten, LeavesNoFileAndNoOutcome)
 {
-    const RefusalRow &row = GetParam();
+    const NothingWrittenRow &row = GetParam();
     SigningPreview preview;
     const SigningRun run = signThroughCommand(preview.window, preview.pdf(), row.answer);
 
     EXPECT_TRUE(run.keyDialog.shown);
-    EXPECT_EQ(run.boxes, QStringList { QString::fromStdString(row.box) });
+    EXPECT_EQ(run.boxes,
+        row.box.empty() ? QStringList() : QStringList { QString::fromStdString(row.box) });
     EXPECT_FALSE(run.boxes.join(u'\n').contains(row.answer.secret));
     EXPECT_FALSE(QFile::exists(preview.pdf()));
     EXPECT_EQ(outcomeOf(preview.window), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(WrongSecret, PreviewSigningRefusal,
+INSTANTIATE_TEST_SUITE_P(KeyDialog, PreviewSigningNothingWritten,
     testing::Values(
-        RefusalRow { "TokenWrongPin", tokenPin("135790"),
+        NothingWrittenRow { "TokenWrongPin", tokenPin("135790"),
             "Firma non riuscita: the token \"firma\" refused the PIN (CKR_PIN_INCORRECT); a wrong "
             "PIN was entered before." },
-        RefusalRow { "Pkcs12WrongPassword", p12WithPassword("guessed-wrong"),
-            "Firma non riuscita: the password of " + test::pkiFile("rsa2048.p12") + " is wrong." }),
-    test::rowName<RefusalRow>);
-
-TEST(PreviewSigningCommand, CancelInTheKeyDialogWritesNothingAndSaysNothing)
-{
-    SigningPreview preview;
-    KeyAnswer cancel = tokenPin(kPin);
-    cancel.sign = false;
-    const SigningRun run = signThroughCommand(preview.window, preview.pdf(), cancel);
-
-    EXPECT_TRUE(run.keyDialog.shown);
-    EXPECT_EQ(run.boxes, QStringList());
-    EXPECT_FALSE(QFile::exists(preview.pdf()));
-    EXPECT_EQ(outcomeOf(preview.window), QString());
-}
+        NothingWrittenRow { "Pkcs12WrongPassword", p12WithPassword("guessed-wrong"),
+            "Firma non riuscita: the password of " + test::pkiFile("rsa2048.p12") + " is wrong." },
+        NothingWrittenRow { "CancelledSilently", cancelled(), "" }),
+    test::rowName<NothingWrittenRow>);
 
 struct IncompleteRow
 {
