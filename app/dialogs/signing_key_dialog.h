@@ -21,7 +21,8 @@ namespace monit12 {
 // A certificate on a token, as the chooser lists it.
 struct TokenKeyChoice
 {
-    QString text; // "Mario Rossi (RSSMRA80A01H501U) - token Firma, SoftHSM"
+    // Subject, token and module: "CN=Mario Rossi,O=Comune di Prova,C=IT - firma (softhsm2)"
+    QString text;
     KeySource source;
 };
 

@@ -176,6 +176,7 @@ PreviewActions previewActions(const PreviewWindow &window)
     a.print = action("print");
     a.save = action("save");
     a.exportPdf = action("exportPdf");
+    a.signPdf = action("signPdf");
     a.load = action("load");
     a.close = action("close");
     return a;

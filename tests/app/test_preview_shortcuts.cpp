@@ -49,8 +49,8 @@ std::vector<QAction * PreviewActions::*> allActions()
         &PreviewActions::zoomIn, &PreviewActions::zoomOut, &PreviewActions::firstSheet,
         &PreviewActions::previousSheet, &PreviewActions::nextSheet, &PreviewActions::lastSheet,
         &PreviewActions::goToSheet, &PreviewActions::printerSetup, &PreviewActions::print,
-        &PreviewActions::save, &PreviewActions::exportPdf, &PreviewActions::load,
-        &PreviewActions::close };
+        &PreviewActions::save, &PreviewActions::exportPdf, &PreviewActions::signPdf,
+        &PreviewActions::load, &PreviewActions::close };
 }
 
 TEST_P(PreviewShortcut, TriggersItsCommandOnly)
@@ -135,6 +135,7 @@ const ShortcutRow kShortcutRows[] = {
     { "PrintCtrlP", Qt::CTRL | Qt::Key_P, &PreviewActions::print },
     { "SaveCtrlS", Qt::CTRL | Qt::Key_S, &PreviewActions::save },
     { "ExportPdfCtrlE", Qt::CTRL | Qt::Key_E, &PreviewActions::exportPdf },
+    { "SignPdfCtrlShiftF", Qt::CTRL | Qt::SHIFT | Qt::Key_F, &PreviewActions::signPdf },
     { "LoadCtrlO", Qt::CTRL | Qt::Key_O, &PreviewActions::load },
     { "CloseEscape", QKeyCombination(Qt::Key_Escape), &PreviewActions::close, 1,
         [](PreviewWindow &w, const Before &) { EXPECT_FALSE(w.isVisible()); } },
