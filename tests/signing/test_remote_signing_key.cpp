@@ -109,21 +109,39 @@ TEST(RemoteSigningKey, TwoWorkersAtOnceGetTheKeysSignatures)
     }
 }
 
-// The refusal is the key source's own words, and the channel stays in step for the next file.
-TEST(RemoteSigningKey, ARefusalComesBackAsItsReason)
+struct RefusalRow
 {
+    std::string name;
+    std::string digest;
+    std::string message;
+};
+
+class RefusedDigest : public testing::TestWithParam<RefusalRow>
+{
+};
+
+// The refusal is in the key source's own words, and the channel stays in step for the next file.
+TEST_P(RefusedDigest, ComesBackAsItsReason)
+{
+    const RefusalRow &row = GetParam();
     const std::unique_ptr<SigningKey> local = rsaKey();
     BatchSigningService service(std::make_unique<RefusingKey>());
     const WorkerEnd end { service.openChannel() };
     RemoteSigningKey remote(end.fd);
     try {
-        remote.signDigest(digest('!'));
+        remote.signDigest(row.digest);
         FAIL() << "signed";
     } catch (const SigningError &error) {
-        EXPECT_STREQ(error.what(), "the token \"firma\" was removed (CKR_DEVICE_REMOVED)");
+        EXPECT_EQ(error.what(), row.message);
     }
     EXPECT_EQ(remote.signDigest(digest('x')), local->signDigest(digest('x')));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedDigest,
+    testing::Values(RefusalRow { "ByTheKey", digest('!'),
+                        "the token \"firma\" was removed (CKR_DEVICE_REMOVED)" },
+        RefusalRow { "NotADigest", std::string(20, 'x'), "a SHA-256 digest has 32 bytes, not 20" }),
+    test::rowName<RefusalRow>);
 
 const std::string kNoAnswer = "the batch run that holds the signing key no longer answers";
 
