@@ -259,6 +259,26 @@ TEST_F(SigningBatch, AnUnreachableTimestampServerFailsEveryStatement)
     }
 }
 
+// Asked on the terminal, the password is asked once for the whole batch, not by each worker.
+TEST_F(SigningBatch, AsksForThePasswordOnceOnTheTerminal)
+{
+    const BatchFolder folder(test::generateDataFiles(4, 0, 16));
+    std::vector<std::string> arguments;
+    for (const QString &argument :
+        folder.batch({ QStringLiteral("--p12"), QString::fromStdString(pkiFile("p256.p12")) }))
+        arguments.push_back(argument.toStdString());
+    const std::string prompt = "Password of " + pkiFile("p256.p12") + ": ";
+    const test::TerminalRun run
+        = test::runOnATerminal(MONIT12_BINARY, arguments, prompt, test::p12Password() + "\n");
+    EXPECT_EQ(run.status, 0) << run.shown;
+    const std::size_t asked = run.shown.find(prompt);
+    EXPECT_NE(asked, std::string::npos) << run.shown;
+    EXPECT_EQ(run.shown.find(prompt, asked + 1), std::string::npos) << run.shown;
+    EXPECT_EQ(run.shown.find(test::p12Password()), std::string::npos) << run.shown;
+    for (std::size_t i = 0; i < folder.files.size(); ++i)
+        expectVerified(folder.pdf(i), kAnnaBianchi, "none");
+}
+
 struct RefusalRow
 {
     std::string name;
