@@ -6,7 +6,6 @@
 #include "tests/signing/signing_test_support.h"
 #include "tests/signing/softhsm_token.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -205,7 +204,8 @@ TEST_F(SigningBatch, EveryStatementIsSignedAndTheSummariesNameTheSigner)
         EXPECT_EQ(keys, plainHeader);
 }
 
-// Forty statements through two workers: the token's one session signs them all.
+// Many more statements than workers: each worker's channel carries many signatures made on the
+// token the run holds.
 TEST_F(SigningBatch, ATokensKeySignsEveryStatementOfAManyFileBatch)
 {
     test::SoftHsmToken token;
@@ -238,8 +238,8 @@ TEST_F(SigningBatch, EveryStatementCarriesATimestamp)
         expectVerified(folder.pdf(i), kAnnaBianchi, "TIME");
 }
 
-// A timestamp server that cannot be reached fails each statement with its reason, unsigned
-// files are not passed off as signed ones.
+// A timestamp server that cannot be reached fails each statement with its reason: no unsigned
+// file passes for a signed one.
 TEST_F(SigningBatch, AnUnreachableTimestampServerFailsEveryStatement)
 {
     const BatchFolder folder(test::generateDataFiles(2, 0, 14));
