@@ -42,6 +42,9 @@ RemoteSigningKey::RemoteSigningKey(int fd)
 
 std::string RemoteSigningKey::signDigest(const std::string &sha256)
 {
+    // The run reads exactly 32 bytes: any other length would leave both ends waiting.
+    if (sha256.size() != 32)
+        throw SigningError("a SHA-256 digest has 32 bytes, not " + std::to_string(sha256.size()));
     std::string status;
     std::string answer;
     if (!sendBytes(m_fd, sha256) || !receiveBytes(m_fd, 1, status)

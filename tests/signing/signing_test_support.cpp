@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <netinet/in.h>
+#include <pty.h>
 #include <regex>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -93,6 +94,35 @@ ToolRun runProgram(const std::string &program, const std::vector<std::string> &a
     run.status = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+TerminalRun runOnATerminal(const std::string &program, std::vector<std::string> arguments,
+    const std::string &prompt, const std::string &typed)
+{
+    std::string executable = program;
+    std::vector<char *> argv { executable.data() };
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    TerminalRun run;
+    bool answered = false;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) {
+        run.shown.append(chunk, std::size_t(n));
+        if (!answered && run.shown.find(prompt) != std::string::npos)
+            answered = ::write(terminal, typed.data(), typed.size()) == ssize_t(typed.size());
+    }
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 

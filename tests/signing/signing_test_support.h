@@ -30,6 +30,16 @@ struct ToolRun
 // Runs a program with `arguments`, no input, and waits up to a minute.
 ToolRun runProgram(const std::string &program, const std::vector<std::string> &arguments);
 
+// Everything a terminal shows while `program` runs on it until it ends, `typed` sent once
+// `prompt` shows; status -1 when it did not end normally.
+struct TerminalRun
+{
+    int status = -1;
+    std::string shown;
+};
+TerminalRun runOnATerminal(const std::string &program, std::vector<std::string> arguments,
+    const std::string &prompt, const std::string &typed);
+
 // One signature of a signed PDF: the bytes its /ByteRange covers and its CMS (DER).
 struct EmbeddedSignature
 {

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pty.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
@@ -85,52 +82,16 @@ TEST(SignRun, PasswordAppearsInNoOutput)
     EXPECT_EQ((refused.out + refused.err).find(guess), std::string::npos) << refused.err;
 }
 
-// Everything the terminal shows until the program ends, `typed` sent once the prompt shows.
-struct TerminalRun
-{
-    int status = -1;
-    std::string shown;
-};
-
-TerminalRun runOnATerminal(const std::vector<std::string> &arguments, const std::string &typed)
-{
-    std::vector<std::string> all { MONIT12_BINARY, "--sign" };
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int terminal = -1;
-    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    TerminalRun run;
-    bool answered = false;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) {
-        run.shown.append(chunk, std::size_t(n));
-        if (!answered && run.shown.find(": ") != std::string::npos) {
-            answered = ::write(terminal, typed.data(), typed.size()) == ssize_t(typed.size());
-        }
-    }
-    ::close(terminal);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 // Asked on the terminal, the password is typed without being shown.
 TEST(SignRun, AsksForThePasswordOnTheTerminal)
 {
     const SignFolder folder;
-    const TerminalRun run
-        = runOnATerminal({ folder.in, "--out", folder.out, "--p12", pkiFile("p256.p12") },
-            test::p12Password() + "\n");
+    const std::string prompt = "Password of " + pkiFile("p256.p12") + ": ";
+    const test::TerminalRun run = test::runOnATerminal(MONIT12_BINARY,
+        { "--sign", folder.in, "--out", folder.out, "--p12", pkiFile("p256.p12") }, prompt,
+        test::p12Password() + "\n");
     EXPECT_EQ(run.status, 0) << run.shown;
-    EXPECT_EQ(run.shown.find("Password of " + pkiFile("p256.p12") + ": "), 0u) << run.shown;
+    EXPECT_EQ(run.shown.find(prompt), 0u) << run.shown;
     EXPECT_EQ(run.shown.find(test::p12Password()), std::string::npos) << run.shown;
     EXPECT_NE(run.shown.find("signed by Anna Bianchi"), std::string::npos) << run.shown;
 }
