@@ -31,12 +31,13 @@ BatchSigningService::BatchSigningService(std::unique_ptr<SigningKey> key)
 
 BatchSigningService::~BatchSigningService()
 {
-    for (const int fd : m_fds)
-        ::shutdown(fd, SHUT_RDWR);
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const int fd : m_fds)
+            ::shutdown(fd, SHUT_RDWR);
+    }
     for (std::thread &thread : m_threads)
         thread.join();
-    for (const int fd : m_fds)
-        ::close(fd);
 }
 
 int BatchSigningService::openChannel()
@@ -54,8 +55,16 @@ int BatchSigningService::openChannel()
         ::close(ends[1]);
         throw RunError(QString::fromLocal8Bit(std::strerror(error)));
     }
-    m_fds.push_back(ends[0]);
-    m_threads.emplace_back([this, fd = ends[0]] { serve(fd); });
+    {
+        const std::lock_guard lock(m_mutex);
+        m_fds.push_back(ends[0]);
+    }
+    m_threads.emplace_back([this, fd = ends[0]] {
+        serve(fd);
+        const std::lock_guard lock(m_mutex);
+        std::erase(m_fds, fd);
+        ::close(fd);
+    });
     return ends[1];
 }
 

@@ -6,6 +6,7 @@
 #include "signing/signing_key.h"
 
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,9 @@ private:
     void serve(int fd);
 
     std::unique_ptr<SigningKey> m_key;
+    // The run's ends of the channels still open: a thread closes its own when its worker has
+    // gone, so that workers started anew do not pile up descriptors.
+    std::mutex m_mutex;
     std::vector<int> m_fds;
     std::vector<std::thread> m_threads;
 };
