@@ -1,6 +1,7 @@
 #include "app/cli/check_run.h"
 
 #include "app/cli/check_report.h"
+#include "app/cli/report_output.h"
 #include "data/data_file_check.h"
 #include "data/posix_data_file.h"
 #include "data/regional_settings.h"
@@ -21,15 +22,8 @@ int runCheck(const CommandLine &line)
     const std::string report = line.checkJson
         ? checkReportJson(line.dataFile, check, separators, localeName)
         : checkReportText(line.dataFile, check, separators, localeName).toStdString();
-    std::fwrite(report.data(), 1, report.size(), stdout);
-    if (std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "%s\n",
-            writeErrorText(
-                QStringLiteral("standard output"), QString::fromLocal8Bit(std::strerror(errno)))
-                .toUtf8()
-                .constData());
+    if (!printReport(report))
         return 1;
-    }
     return check.reading.complete() ? 0 : 1;
 }
 

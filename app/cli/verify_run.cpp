@@ -1,5 +1,6 @@
 #include "app/cli/verify_run.h"
 
+#include "app/cli/report_output.h"
 #include "app/common/json_writer.h"
 #include "app/common/run_error.h"
 #include "export/export_error.h"
@@ -164,15 +165,8 @@ int runVerify(const CommandLine &line)
         allValid = allValid && report.valid();
     const std::string out = line.checkJson ? reportJson(line.dataFile, reports, allValid)
                                            : reportText(line.dataFile, reports);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "%s\n",
-            writeErrorText(
-                QStringLiteral("standard output"), QString::fromLocal8Bit(std::strerror(errno)))
-                .toUtf8()
-                .constData());
+    if (!printReport(out))
         return 1;
-    }
     return allValid ? 0 : 1;
 }
 
