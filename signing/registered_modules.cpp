@@ -2,6 +2,7 @@
 
 #include "signing/openssl_handles.h"
 #include "signing/pkcs11_module.h"
+#include "signing/signer_identity.h"
 #include "signing/token_session.h"
 #include "signing/token_slots.h"
 
@@ -22,21 +23,26 @@ std::string takeString(char *owned)
     return owned ? owned : "";
 }
 
-std::string subjectOf(const std::string &der)
+std::string subjectOf(X509 *certificate)
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(der.data());
-    const X509Ptr certificate(d2i_X509(nullptr, &bytes, long(der.size())));
-    if (!certificate)
-        return {};
     std::unique_ptr<BIO, decltype(&BIO_free)> text(BIO_new(BIO_s_mem()), &BIO_free);
     if (!text
-        || X509_NAME_print_ex(text.get(), X509_get_subject_name(certificate.get()), 0,
+        || X509_NAME_print_ex(text.get(), X509_get_subject_name(certificate), 0,
                XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB)
             < 0)
         return {};
     char *data = nullptr;
     const long length = BIO_get_mem_data(text.get(), &data);
     return std::string(data, std::size_t(length));
+}
+
+TokenCertificate tokenCertificate(std::string label, const std::string &der)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(der.data());
+    const X509Ptr certificate(d2i_X509(nullptr, &bytes, long(der.size())));
+    if (!certificate)
+        return { std::move(label), {}, {} };
+    return { std::move(label), subjectOf(certificate.get()), signerName(certificate.get()) };
 }
 
 TokenContents contentsOf(const Pkcs11Module &module, const Token &token)
@@ -52,8 +58,8 @@ TokenContents contentsOf(const Pkcs11Module &module, const Token &token)
     }
     for (const CK_OBJECT_HANDLE object : session.find(CKO_CERTIFICATE)) {
         if (keyIds.count(session.attribute(object, CKA_ID)))
-            contents.certificates.push_back({ session.attribute(object, CKA_LABEL),
-                subjectOf(session.attribute(object, CKA_VALUE)) });
+            contents.certificates.push_back(tokenCertificate(
+                session.attribute(object, CKA_LABEL), session.attribute(object, CKA_VALUE)));
     }
     return contents;
 }

@@ -21,6 +21,7 @@ struct TokenCertificate
 {
     std::string label; // CKA_LABEL
     std::string subject; // e.g. "CN=Mario Rossi,O=Comune di Prova,C=IT"
+    std::string signer; // as signatures name it: "Mario Rossi (RSSMRA80A01H501U)"
 };
 
 struct TokenContents

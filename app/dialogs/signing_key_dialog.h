@@ -21,7 +21,7 @@ namespace monit12 {
 // A certificate on a token, as the chooser lists it.
 struct TokenKeyChoice
 {
-    // Subject, token and module: "CN=Mario Rossi,O=Comune di Prova,C=IT - firma (softhsm2)"
+    // Signer, token and module: "Mario Rossi (RSSMRA80A01H501U) - firma (softhsm2)"
     QString text;
     KeySource source;
 };

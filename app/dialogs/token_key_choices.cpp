@@ -25,7 +25,10 @@ std::vector<TokenKeyChoice> tokenKeyChoices()
                 // usually labelled as it is.
                 if (token.certificates.size() > 1)
                     source.keyLabel = certificate.label;
-                choices.push_back({ QString::fromStdString(certificate.subject)
+                // Named as signatures name their signer, so that the person knows the entry.
+                const std::string &name
+                    = certificate.signer.empty() ? certificate.subject : certificate.signer;
+                choices.push_back({ QString::fromStdString(name)
                         + QStringLiteral(" - %1 (%2)")
                               .arg(QString::fromStdString(token.label),
                                   QString::fromStdString(module.name)),

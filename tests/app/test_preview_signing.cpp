@@ -36,9 +36,8 @@ using test::PrintTo;
 
 const std::string kPin = "246810";
 const QString kSigner = QStringLiteral("Mario Rossi (RSSMRA80A01H501U)");
-// The chooser's entry for the token's certificate: its subject, the token and the module.
-const QString kTokenEntry = QStringLiteral(
-    "serialNumber=TINIT-RSSMRA80A01H501U,CN=Mario Rossi,O=Comune di Prova,C=IT - firma (softhsm2)");
+// The chooser's entry for the token's certificate: its signer, the token and the module.
+const QString kTokenEntry = QStringLiteral("Mario Rossi (RSSMRA80A01H501U) - firma (softhsm2)");
 
 // How the user answers the key dialog.
 struct KeyAnswer

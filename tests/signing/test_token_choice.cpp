@@ -52,6 +52,7 @@ TEST(TokenListing, ShowsEachTokenWithTheCertificatesThatHaveAKey)
     EXPECT_EQ(listed[1].certificates[0].label, "Mario Rossi");
     EXPECT_EQ(listed[1].certificates[0].subject,
         "serialNumber=TINIT-RSSMRA80A01H501U,CN=Mario Rossi,O=Comune di Prova,C=IT");
+    EXPECT_EQ(listed[1].certificates[0].signer, "Mario Rossi (RSSMRA80A01H501U)");
     EXPECT_EQ(listed[2].label, "vuoto");
     EXPECT_TRUE(listed[2].certificates.empty());
 }
