@@ -25,7 +25,10 @@
 #include "signing/signer_identity.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,6 +122,9 @@ public:
                 m_workerArguments.end(), { QByteArray("--locale"), line.locale.toUtf8() });
         if (m_signing) {
             m_workerArguments.push_back(QByteArray("--batch-signing"));
+            if (m_signing->handsOverKey())
+                m_workerArguments.insert(m_workerArguments.end(),
+                    { QByteArray("--p12"), QFile::encodeName(line.sign.p12File) });
             if (!line.sign.timestampUrl.isEmpty())
                 m_workerArguments.insert(m_workerArguments.end(),
                     { QByteArray("--tsa"), line.sign.timestampUrl.toUtf8() });
@@ -359,9 +365,13 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     std::unique_ptr<BatchSigningService> signing;
     QString signer;
     if (!line.sign.p12File.isEmpty() || !line.sign.pkcs11Module.isEmpty()) {
-        std::unique_ptr<SigningKey> key = openBatchSigningKey(line);
+        std::string secret;
+        std::unique_ptr<SigningKey> key = openBatchSigningKey(line, secret);
         signer = QString::fromStdString(signerName(key->certificate()));
-        signing = std::make_unique<BatchSigningService>(std::move(key));
+        signing = line.sign.p12File.isEmpty()
+            ? std::make_unique<BatchSigningService>(std::move(key))
+            : std::make_unique<BatchSigningService>(std::move(key), secret);
+        OPENSSL_cleanse(secret.data(), secret.size());
     }
     BatchRun batch(argv0, line, std::move(inputs), signing.get());
     const int stoppedBy = batch.run();

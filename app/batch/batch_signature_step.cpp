@@ -4,17 +4,25 @@
 #include "app/batch/signing_channel.h"
 #include "export/output_formats.h"
 #include "export/pdf_document_time.h"
+#include "signing/key_source.h"
 #include "signing/pdf_signing.h"
+#include "signing/signing_error.h"
+
+#include <openssl/crypto.h>
 
 #include <memory>
+#include <unistd.h>
 
 namespace monit12 {
 
 namespace {
 
+// A password is a few hundred bytes at the most.
+constexpr std::size_t kLongestPassword = 1 << 16;
+
 struct WorkerSigning
 {
-    std::unique_ptr<RemoteSigningKey> key;
+    std::unique_ptr<SigningKey> key;
     SignatureOptions options;
 };
 
@@ -35,10 +43,33 @@ std::string signedPdf(std::string bytes)
 
 } // namespace
 
-void signWorkerPdfs(const std::string &timestampUrl)
+std::unique_ptr<SigningKey> keyOfFile(const std::string &p12File)
+{
+    std::string password;
+    const bool received = receiveFramed(kSigningChannelFd, password, kLongestPassword);
+    ::close(kSigningChannelFd);
+    if (!received)
+        throw SigningError("the batch run sent no password for " + p12File);
+    KeySource source;
+    source.p12File = p12File;
+    std::unique_ptr<SigningKey> key;
+    try {
+        key = openSigningKey(source, password);
+    } catch (...) {
+        OPENSSL_cleanse(password.data(), password.size());
+        throw;
+    }
+    OPENSSL_cleanse(password.data(), password.size());
+    return key;
+}
+
+void signWorkerPdfs(const std::string &timestampUrl, const std::string &p12File)
 {
     WorkerSigning &signing = workerSigning();
-    signing.key = std::make_unique<RemoteSigningKey>(kSigningChannelFd);
+    if (p12File.empty())
+        signing.key = std::make_unique<RemoteSigningKey>(kSigningChannelFd);
+    else
+        signing.key = keyOfFile(p12File);
     signing.options.timestampUrl = timestampUrl;
     provideBytesStep(OutputKind::Pdf, signedPdf);
 }

@@ -6,8 +6,9 @@
 
 namespace monit12 {
 
-// Reads the certificates from the signing channel and installs the signature as the PDF's
-// bytes step; `timestampUrl` empty for none. Throws SigningError.
-void signWorkerPdfs(const std::string &timestampUrl);
+// Installs the signature as the PDF's bytes step, with the key the batch run signs with, or,
+// given `p12File`, with that file opened here with the password the run sends; `timestampUrl`
+// empty for none. Throws SigningError.
+void signWorkerPdfs(const std::string &timestampUrl, const std::string &p12File);
 
 } // namespace monit12

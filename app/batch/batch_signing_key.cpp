@@ -6,10 +6,10 @@
 
 namespace monit12 {
 
-std::unique_ptr<SigningKey> openBatchSigningKey(const CommandLine &line)
+std::unique_ptr<SigningKey> openBatchSigningKey(const CommandLine &line, std::string &secret)
 {
     try {
-        return openCommandLineKey(line.sign);
+        return openCommandLineKey(line.sign, &secret);
     } catch (const SigningError &error) {
         throw RunError(QString::fromStdString(error.what()));
     }

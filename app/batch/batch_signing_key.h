@@ -9,7 +9,8 @@
 
 namespace monit12 {
 
-// Throws RunError with the key source's refusal (exit status 1).
-std::unique_ptr<SigningKey> openBatchSigningKey(const CommandLine &line);
+// Throws RunError with the key source's refusal (exit status 1). The password or PIN is left
+// in `secret`.
+std::unique_ptr<SigningKey> openBatchSigningKey(const CommandLine &line, std::string &secret);
 
 } // namespace monit12

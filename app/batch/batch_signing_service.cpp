@@ -4,6 +4,8 @@
 #include "app/batch/signing_channel.h"
 #include "app/common/run_error.h"
 
+#include <openssl/crypto.h>
+
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -29,8 +31,16 @@ BatchSigningService::BatchSigningService(std::unique_ptr<SigningKey> key)
 {
 }
 
+BatchSigningService::BatchSigningService(std::unique_ptr<SigningKey> key, std::string password)
+    : m_key(std::move(key))
+    , m_handsOverKey(true)
+    , m_password(std::move(password))
+{
+}
+
 BatchSigningService::~BatchSigningService()
 {
+    OPENSSL_cleanse(m_password.data(), m_password.size());
     {
         const std::lock_guard lock(m_mutex);
         for (const int fd : m_fds)
@@ -45,13 +55,23 @@ int BatchSigningService::openChannel()
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         throw RunError(QString::fromLocal8Bit(std::strerror(errno)));
-    std::string certificates;
-    for (const std::string &der : certificateDers(*m_key))
-        certificates += framed(der);
-    // The socket's buffer takes the certificates before the worker reads them.
-    if (!sendBytes(ends[0], framed(certificates))) {
-        const int error = errno;
+    std::string first;
+    if (m_handsOverKey) {
+        first = framed(m_password);
+    } else {
+        std::string certificates;
+        for (const std::string &der : certificateDers(*m_key))
+            certificates += framed(der);
+        first = framed(certificates);
+    }
+    // The socket's buffer takes the message before the worker reads it.
+    const bool sent = sendBytes(ends[0], first);
+    const int error = errno;
+    OPENSSL_cleanse(first.data(), first.size());
+    if (!sent || m_handsOverKey) {
         ::close(ends[0]);
+        if (sent)
+            return ends[1];
         ::close(ends[1]);
         throw RunError(QString::fromLocal8Bit(std::strerror(error)));
     }

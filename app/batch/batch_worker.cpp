@@ -8,6 +8,7 @@
 #include "app/batch/worker_requests.h"
 #include "app/common/run_error.h"
 #include "data/regional_settings.h"
+#include "export/export_error.h"
 #include "fonts/font_file_reading.h"
 #include "signing/signing_error.h"
 #include "statement/font_file_metrics.h"
@@ -59,7 +60,7 @@ int runBatchWorker(const CommandLine &line)
     qInstallMessageHandler(quietMessages);
     if (line.workerSigns) {
         try {
-            signWorkerPdfs(line.sign.timestampUrl.toStdString());
+            signWorkerPdfs(line.sign.timestampUrl.toStdString(), localPath(line.sign.p12File));
         } catch (const SigningError &error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 1;

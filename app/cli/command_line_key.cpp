@@ -11,7 +11,7 @@ KeySource keySourceOf(const SignRequest &sign)
         sign.keyLabel.toStdString() };
 }
 
-std::unique_ptr<SigningKey> openCommandLineKey(const SignRequest &sign)
+std::unique_ptr<SigningKey> openCommandLineKey(const SignRequest &sign, std::string *kept)
 {
     const KeySource source = keySourceOf(sign);
     Secret secret;
@@ -20,7 +20,10 @@ std::unique_ptr<SigningKey> openCommandLineKey(const SignRequest &sign)
     else
         askSecret(source.isToken() ? "PIN of the token: " : "Password of " + source.p12File + ": ",
             secret);
-    return openSigningKey(source, secret.text());
+    std::unique_ptr<SigningKey> key = openSigningKey(source, secret.text());
+    if (kept)
+        *kept = secret.text();
+    return key;
 }
 
 } // namespace monit12

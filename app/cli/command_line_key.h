@@ -13,7 +13,9 @@ namespace monit12 {
 
 KeySource keySourceOf(const SignRequest &sign);
 
-// Throws RunError (the PIN file unreadable, no terminal to ask on) or SigningError.
-std::unique_ptr<SigningKey> openCommandLineKey(const SignRequest &sign);
+// Throws RunError (the PIN file unreadable, no terminal to ask on) or SigningError. With
+// `secret`, the password or PIN is also left there, for a caller that hands it on.
+std::unique_ptr<SigningKey> openCommandLineKey(
+    const SignRequest &sign, std::string *secret = nullptr);
 
 } // namespace monit12

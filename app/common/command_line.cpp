@@ -50,9 +50,8 @@ constexpr std::pair<const char *, QString SignRequest::*> kSignOptions[] = {
 void checkSignOptions(const CommandLine &line, const QString &signOption)
 {
     const SignRequest &sign = line.sign;
-    // A batch worker is told only the timestamp server: the key stays in the batch run.
-    if (line.mode == RunMode::BatchWorker
-        && (signOption.isEmpty() || signOption == QLatin1String("--tsa")))
+    // A batch worker is told by its run which key file to open, if any, and which server stamps.
+    if (line.mode == RunMode::BatchWorker)
         return;
     if (line.mode == RunMode::Batch && !signOption.isEmpty()) {
         if (sign.p12File.isEmpty() == sign.pkcs11Module.isEmpty())
