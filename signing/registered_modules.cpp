@@ -36,13 +36,10 @@ std::string subjectOf(X509 *certificate)
     return std::string(data, std::size_t(length));
 }
 
-TokenCertificate tokenCertificate(std::string label, const std::string &der)
+X509Ptr certificateOf(const std::string &der)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(der.data());
-    const X509Ptr certificate(d2i_X509(nullptr, &bytes, long(der.size())));
-    if (!certificate)
-        return { std::move(label), {}, {} };
-    return { std::move(label), subjectOf(certificate.get()), signerName(certificate.get()) };
+    return X509Ptr(d2i_X509(nullptr, &bytes, long(der.size())));
 }
 
 TokenContents contentsOf(const Pkcs11Module &module, const Token &token)
@@ -56,10 +53,17 @@ TokenContents contentsOf(const Pkcs11Module &module, const Token &token)
                 keyIds.insert(std::move(id));
         }
     }
+    // A token that shows no key before the login (a key imported alone, without its public
+    // half) still offers its signers' certificates: those of no authority.
+    const bool keysHidden = keyIds.empty();
     for (const CK_OBJECT_HANDLE object : session.find(CKO_CERTIFICATE)) {
-        if (keyIds.count(session.attribute(object, CKA_ID)))
-            contents.certificates.push_back(tokenCertificate(
-                session.attribute(object, CKA_LABEL), session.attribute(object, CKA_VALUE)));
+        const X509Ptr certificate = certificateOf(session.attribute(object, CKA_VALUE));
+        if (!certificate)
+            continue;
+        if (keyIds.count(session.attribute(object, CKA_ID))
+            || (keysHidden && X509_check_ca(certificate.get()) == 0))
+            contents.certificates.push_back({ session.attribute(object, CKA_LABEL),
+                subjectOf(certificate.get()), signerName(certificate.get()) });
     }
     return contents;
 }

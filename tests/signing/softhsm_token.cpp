@@ -86,6 +86,12 @@ void SoftHsmToken::addKey(const std::string &token, const std::string &pin, cons
     writeObject(token, pin, publicKey, "pubkey", id, label);
 }
 
+void SoftHsmToken::addPrivateKeyOnly(const std::string &token, const std::string &pin,
+    const std::string &name, const std::string &id, const std::string &label)
+{
+    writeObject(token, pin, testPkiFile(name + ".key"), "privkey", id, label);
+}
+
 void SoftHsmToken::addCertificate(const std::string &token, const std::string &pin,
     const std::string &file, const std::string &id, const std::string &label)
 {

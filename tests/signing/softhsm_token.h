@@ -28,6 +28,9 @@ public:
     // both with `id` and `label`; with `pinEachUse` the key asks for the PIN at every signature.
     void addKey(const std::string &token, const std::string &pin, const std::string &name,
         const std::string &id, const std::string &label, bool pinEachUse = false);
+    // The private key alone, as an import of a key file leaves it: nothing shows before login.
+    void addPrivateKeyOnly(const std::string &token, const std::string &pin,
+        const std::string &name, const std::string &id, const std::string &label);
     // A certificate file of the PKI (e.g. "ca.pem") with `id` and `label`.
     void addCertificate(const std::string &token, const std::string &pin, const std::string &file,
         const std::string &id, const std::string &label);

@@ -57,6 +57,22 @@ TEST(TokenListing, ShowsEachTokenWithTheCertificatesThatHaveAKey)
     EXPECT_TRUE(listed[2].certificates.empty());
 }
 
+TEST(TokenListing, AKeyHiddenBeforeTheLoginStillOffersItsSignerButNoAuthority)
+{
+    SoftHsmToken tokens;
+    tokens.addToken("importata", pin);
+    tokens.addPrivateKeyOnly("importata", pin, "p256", "01", "anna");
+    tokens.addCertificate("importata", pin, "p256.pem", "01", "Anna Bianchi");
+    tokens.addCertificate("importata", pin, "ca.pem", "10", "ca");
+    tokens.addCertificate("importata", pin, "root.pem", "11", "root");
+
+    const std::vector<TokenContents> listed = listTokens(softHsmModule);
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed[0].certificates.size(), 1u);
+    EXPECT_EQ(listed[0].certificates[0].label, "Anna Bianchi");
+    EXPECT_EQ(listed[0].certificates[0].signer, "Anna Bianchi");
+}
+
 TEST(TokenListing, LeavesAnOpenKeyOfTheSameModuleSigning)
 {
     SoftHsmToken tokens;
