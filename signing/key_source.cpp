@@ -5,6 +5,8 @@
 #include "signing/signing_error.h"
 #include "signing/token_key.h"
 
+#include <openssl/crypto.h>
+
 namespace monit12 {
 
 std::unique_ptr<SigningKey> openSigningKey(const KeySource &source, const std::string &secret)
@@ -16,6 +18,16 @@ std::unique_ptr<SigningKey> openSigningKey(const KeySource &source, const std::s
         : openP12Key(source.p12File, secret);
     checkSigningKey(*key);
     return key;
+}
+
+std::unique_ptr<SigningKey> openSigningKeyAndWipe(const KeySource &source, std::string &secret)
+{
+    struct Wipe
+    {
+        std::string &text;
+        ~Wipe() { OPENSSL_cleanse(text.data(), text.size()); }
+    } wipe { secret };
+    return openSigningKey(source, secret);
 }
 
 } // namespace monit12

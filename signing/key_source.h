@@ -23,5 +23,7 @@ struct KeySource
 // Opens the key and checks it can sign now (certificate valid today, key usage allowing
 // signatures, key matching the certificate). Throws SigningError.
 std::unique_ptr<SigningKey> openSigningKey(const KeySource &source, const std::string &secret);
+// The same for a caller done with the secret: it is wiped once the key is open or refused.
+std::unique_ptr<SigningKey> openSigningKeyAndWipe(const KeySource &source, std::string &secret);
 
 } // namespace monit12

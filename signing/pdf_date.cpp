@@ -68,4 +68,13 @@ std::optional<std::time_t> pdfDateTime(const std::string &text)
     return timegm(&time) - offset;
 }
 
+std::string pdfDateText(std::time_t time)
+{
+    std::tm utc {};
+    gmtime_r(&time, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%S+00'00'", &utc);
+    return text;
+}
+
 } // namespace monit12

@@ -11,4 +11,7 @@ namespace monit12 {
 // UTC. Nothing when the text is no PDF date.
 std::optional<std::time_t> pdfDateTime(const std::string &text);
 
+// The moment as a PDF date in UTC: "D:20261201120000+00'00'".
+std::string pdfDateText(std::time_t time);
+
 } // namespace monit12

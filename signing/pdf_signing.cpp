@@ -3,6 +3,7 @@
 #include "signing/cms_signature.h"
 #include "signing/incremental_update.h"
 #include "signing/openssl_errors.h"
+#include "signing/pdf_date.h"
 #include "signing/pdf_revision.h"
 #include "signing/signature_field.h"
 #include "signing/signing_error.h"
@@ -44,21 +45,12 @@ std::string randomIdentifier()
     return hex(bytes, sizeof bytes);
 }
 
-std::string pdfDate(std::time_t time)
-{
-    std::tm utc {};
-    gmtime_r(&time, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%S+00'00'", &utc);
-    return text;
-}
-
 std::string signatureDictionary(std::size_t room, std::time_t time)
 {
     const std::string placeholder(kRangeWidth, ' ');
     return "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /ETSI.CAdES.detached "
         + std::string(kByteRange) + "0 " + placeholder + ' ' + placeholder + ' ' + placeholder
-        + "] " + kContents + std::string(2 * room, '0') + "> /M (" + pdfDate(time) + ") >>";
+        + "] " + kContents + std::string(2 * room, '0') + "> /M (" + pdfDateText(time) + ") >>";
 }
 
 // The file identifier's first half stays what it was: it names the document, not the revision.

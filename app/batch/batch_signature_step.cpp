@@ -41,27 +41,22 @@ std::string signedPdf(std::string bytes)
     return signPdf(bytes, *signing.key, options);
 }
 
-} // namespace
-
 std::unique_ptr<SigningKey> keyOfFile(const std::string &p12File)
 {
     std::string password;
     const bool received = receiveFramed(kSigningChannelFd, password, kLongestPassword);
     ::close(kSigningChannelFd);
-    if (!received)
-        throw SigningError("the batch run sent no password for " + p12File);
     KeySource source;
     source.p12File = p12File;
-    std::unique_ptr<SigningKey> key;
-    try {
-        key = openSigningKey(source, password);
-    } catch (...) {
+    if (!received) {
+        // A cut message may have left part of the password here.
         OPENSSL_cleanse(password.data(), password.size());
-        throw;
+        throw SigningError("the batch run sent no password for " + p12File);
     }
-    OPENSSL_cleanse(password.data(), password.size());
-    return key;
+    return openSigningKeyAndWipe(source, password);
 }
+
+} // namespace
 
 void signWorkerPdfs(const std::string &timestampUrl, const std::string &p12File)
 {

@@ -31,10 +31,11 @@ BatchSigningService::BatchSigningService(std::unique_ptr<SigningKey> key)
 {
 }
 
-BatchSigningService::BatchSigningService(std::unique_ptr<SigningKey> key, std::string password)
+BatchSigningService::BatchSigningService(
+    std::unique_ptr<SigningKey> key, const std::string &password)
     : m_key(std::move(key))
     , m_handsOverKey(true)
-    , m_password(std::move(password))
+    , m_password(password)
 {
 }
 

@@ -19,7 +19,7 @@ class BatchSigningService
 {
 public:
     explicit BatchSigningService(std::unique_ptr<SigningKey> key);
-    BatchSigningService(std::unique_ptr<SigningKey> key, std::string password);
+    BatchSigningService(std::unique_ptr<SigningKey> key, const std::string &password);
     // Closes the run's ends of the channels and waits for their threads.
     ~BatchSigningService();
     BatchSigningService(const BatchSigningService &) = delete;

@@ -7,21 +7,12 @@
 #include "signing/pdf_signing.h"
 #include "signing/signer_identity.h"
 
-#include <openssl/crypto.h>
-
 namespace monit12 {
 
 QString writeSignedStatementPdf(const LaidOutDocument &document, const QString &title,
     const QString &path, const KeySource &source, std::string secret)
 {
-    std::unique_ptr<SigningKey> key;
-    try {
-        key = openSigningKey(source, secret);
-    } catch (...) {
-        OPENSSL_cleanse(secret.data(), secret.size());
-        throw;
-    }
-    OPENSSL_cleanse(secret.data(), secret.size());
+    const std::unique_ptr<SigningKey> key = openSigningKeyAndWipe(source, secret);
     SignatureOptions options;
     options.signingTime = std::time_t(pdfDocumentTime());
     const std::string bytes = signPdf(statementPdfBytes(document, title), *key, options);

@@ -42,5 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, PdfDate,
         PdfDateRow { "NotADate", "yesterday", std::nullopt }),
     test::rowName<PdfDateRow>);
 
+// What a signature's /M is written as reads back as the same moment.
+TEST(PdfDateText, IsUtcAndReadsBackAsTheSameMoment)
+{
+    EXPECT_EQ(pdfDateText(kNoonDecember1), "D:20261201120000+00'00'");
+    EXPECT_EQ(pdfDateTime(pdfDateText(kNoonDecember1)), kNoonDecember1);
+}
+
 } // namespace
 } // namespace monit12
