@@ -3,12 +3,13 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 BUILD_PACKAGE ?= build-package
+BUILD_WEB  ?= build-web
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 REPORT_FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test check-format test-main test-asan fuzz bench package clean
+.PHONY: all deps configure build run test check-format test-main test-web test-asan fuzz bench package web clean
 
 all: build
 
@@ -16,7 +17,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMONIT12_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMONIT12_WERROR=ON \
+	    -DMONIT12_WEB_SITE=$(CURDIR)/$(BUILD_WEB)/site $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,8 +28,23 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target monit12
 	cd examples && ../$(BUILD)/app/monit12
 
-test: build
-	$(MAKE) --no-print-directory check-format test-main test-asan fuzz
+test: build web
+	$(MAKE) --no-print-directory check-format test-main test-web test-asan fuzz
+
+# The browser page, in $(BUILD_WEB)/site: the core compiled to WebAssembly by Debian's emscripten,
+# whose JavaScript optimiser finds Debian's acorn only through NODE_PATH. zlib comes from Debian's
+# source package, the installed version, built for WebAssembly in the build tree.
+export NODE_PATH := /usr/share/nodejs
+web: deps
+	scripts/wasm-zlib $(BUILD_WEB)/zlib
+	emcmake cmake -S . -B $(BUILD_WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMONIT12_WEB=ON \
+	    -DZLIB_INCLUDE_DIR=$(CURDIR)/$(BUILD_WEB)/zlib/include \
+	    -DZLIB_LIBRARY=$(CURDIR)/$(BUILD_WEB)/zlib/lib/libz.a >/dev/null
+	cmake --build $(BUILD_WEB) -j $(JOBS)
+
+# The core's unit tables once more, run by Node from the WebAssembly build.
+test-web:
+	cd $(BUILD_WEB) && ctest --output-on-failure -j $(JOBS)
 
 # Every C++ file as .clang-format (Debian's clang-format 14) makes it.
 check-format: deps
@@ -73,4 +90,4 @@ package: deps
 	scripts/check-package $(BUILD_PACKAGE)/monit12_*.deb .
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_PACKAGE)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_PACKAGE) $(BUILD_WEB)

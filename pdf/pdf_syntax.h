@@ -3,16 +3,14 @@
 // cross-reference table is written from the offsets the objects really got.
 #pragma once
 
+#include "encoding/decimal_text.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace monit12::pdf {
-
-// A real number with at most `decimals` decimals, trailing zeros dropped: "12.5", "0", "-3".
-void appendNumber(std::string &out, double value, int decimals = 3);
-std::string number(double value, int decimals = 3);
 
 // A byte string as a PDF hex string: <48656C6C6F>.
 std::string hexString(std::string_view bytes);

@@ -69,11 +69,11 @@ public:
         m_out += ">> BDC\n";
         fill(0x000000);
         m_out += line.font.bold ? "BT /F2 " : "BT /F1 ";
-        appendNumber(m_out, size);
+        appendDecimal(m_out, size);
         m_out += " Tf ";
-        appendNumber(m_out, visible->x * kPointsPerUnit);
+        appendDecimal(m_out, visible->x * kPointsPerUnit);
         m_out += ' ';
-        appendNumber(m_out, (m_height - line.baseline) * kPointsPerUnit);
+        appendDecimal(m_out, (m_height - line.baseline) * kPointsPerUnit);
         m_out += " Td [";
         bool inString = false;
         double adjustment = 0; // thousandths of an em, after the glyph just shown
@@ -91,11 +91,11 @@ public:
                 closeString();
                 // Glyphless characters add up; no number may pass PDF/A-1's 32,767.
                 while (std::abs(adjustment) > kLargestNumber) {
-                    appendNumber(m_out, std::copysign(kLargestNumber, adjustment));
+                    appendDecimal(m_out, std::copysign(kLargestNumber, adjustment));
                     m_out += ' ';
                     adjustment -= std::copysign(kLargestNumber, adjustment);
                 }
-                appendNumber(m_out, adjustment);
+                appendDecimal(m_out, adjustment);
             }
             adjustment = 0;
         };
@@ -104,7 +104,7 @@ public:
         const auto placeAnew = [&] {
             closeString();
             m_out += "] TJ ";
-            appendNumber(m_out, (pen - origin) * kPointsPerUnit);
+            appendDecimal(m_out, (pen - origin) * kPointsPerUnit);
             m_out += " 0 Td [";
             origin = pen;
             adjustment = 0;
@@ -181,13 +181,13 @@ private:
             return;
         beginArtifact();
         fill(colour);
-        appendNumber(m_out, left * kPointsPerUnit);
+        appendDecimal(m_out, left * kPointsPerUnit);
         m_out += ' ';
-        appendNumber(m_out, (m_height - bottom) * kPointsPerUnit);
+        appendDecimal(m_out, (m_height - bottom) * kPointsPerUnit);
         m_out += ' ';
-        appendNumber(m_out, (right - left) * kPointsPerUnit);
+        appendDecimal(m_out, (right - left) * kPointsPerUnit);
         m_out += ' ';
-        appendNumber(m_out, (bottom - top) * kPointsPerUnit);
+        appendDecimal(m_out, (bottom - top) * kPointsPerUnit);
         m_out += outlined ? " re B\n" : " re f\n";
     }
 
@@ -197,7 +197,7 @@ private:
             return;
         m_fill = rgb;
         for (const int shift : { 16, 8, 0 }) {
-            appendNumber(m_out, ((rgb >> shift) & 0xFF) / 255.0, 4);
+            appendDecimal(m_out, ((rgb >> shift) & 0xFF) / 255.0, 4);
             m_out += ' ';
         }
         m_out += "rg\n";

@@ -144,7 +144,7 @@ FontPieces StatementFace::piecesFor(const std::vector<CharacterCode> &codes) con
         } else {
             widths += ' ';
         }
-        appendNumber(widths, width(c.glyph));
+        appendDecimal(widths, width(c.glyph));
         previous = c.code;
     }
     if (previous != 0)
@@ -155,12 +155,12 @@ FontPieces StatementFace::piecesFor(const std::vector<CharacterCode> &codes) con
     pieces.toUnicode = deflate(toUnicodeMap(codes));
 
     const double em = m_font.head().unitsPerEm;
-    const auto scaled = [&](double value) { return number(value * 1000 / em); };
+    const auto scaled = [&](double value) { return decimalText(value * 1000 / em); };
     const FontHead &head = m_font.head();
     const double italicAngle = m_font.post() ? m_font.post()->italicAngle : 0;
     pieces.descriptorEntries = " /Flags 32 /FontBBox [" + scaled(head.xMin) + ' '
         + scaled(head.yMin) + ' ' + scaled(head.xMax) + ' ' + scaled(head.yMax) + "] /ItalicAngle "
-        + number(italicAngle) + " /Ascent " + scaled(m_font.hhea().ascender) + " /Descent "
+        + decimalText(italicAngle) + " /Ascent " + scaled(m_font.hhea().ascender) + " /Descent "
         + scaled(m_font.hhea().descender) + " /CapHeight " + scaled(capHeight(m_font))
         + " /StemV 80";
     return pieces;

@@ -151,8 +151,8 @@ std::string statementPdf(
     for (std::size_t i = 0; i < sheets.size(); ++i)
         pages.push_back(writer.reserve());
 
-    const std::string mediaBox = "[0 0 " + number(document.paperWidth * kPointsPerUnit) + ' '
-        + number(document.paperHeight * kPointsPerUnit) + ']';
+    const std::string mediaBox = "[0 0 " + decimalText(document.paperWidth * kPointsPerUnit) + ' '
+        + decimalText(document.paperHeight * kPointsPerUnit) + ']';
     std::string kids;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const int content = writer.reserve();

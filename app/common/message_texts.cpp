@@ -1,5 +1,6 @@
 #include "app/common/message_texts.h"
 
+#include "data/reading_error_text.h"
 #include "export/export_error.h"
 
 namespace monit12 {
@@ -12,21 +13,12 @@ QString missingFileMessage(const QString &fileName)
 
 QString errorBoxText(const QString &errorText)
 {
-    if (!errorText.isEmpty() && errorText.back() > QLatin1Char('.'))
-        return errorText + QLatin1Char('.');
-    return errorText;
+    return QString::fromStdString(monit12::errorBoxText(errorText.toStdString()));
 }
 
 QString errorTextWithPlace(const QString &errorText, const std::string &placeText)
 {
-    const QString text = errorBoxText(errorText);
-    if (placeText.empty())
-        return text;
-    const QString place = QString::fromStdString(placeText);
-    // A place starts "riga"; the lines a file lacks are a sentence of their own.
-    if (place.startsWith(QLatin1String("riga ")))
-        return text + QStringLiteral(" (") + place + QLatin1Char(')');
-    return text + QLatin1Char(' ') + errorBoxText(place);
+    return QString::fromStdString(monit12::errorTextWithPlace(errorText.toStdString(), placeText));
 }
 
 } // namespace monit12
