@@ -5,7 +5,7 @@ import os
 import subprocess
 import sys
 
-SITE, MONIT12, SOURCE, IMAGE_DIFFERENCE = sys.argv[1:5]
+SITE, MONIT12, SOURCE, IMAGE_DIFFERENCE = map(os.path.abspath, sys.argv[1:5])
 SAMPLE = os.path.join(SOURCE, "examples", "KESTRAVO.TXT")
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 # Fixes the PDFs' dates, the page's through its URL and the program's through the environment.
