@@ -349,6 +349,14 @@
     });
   }
 
+  // The browser compiles the core's functions when they first run: laying out the empty form once
+  // while the page loads spares the user that wait when the file is chosen.
+  function warmUp() {
+    withCopies([new Uint8Array(0), encoder.encode(','), encoder.encode('.')],
+      (data, decimal, thousands) => core._monit12_read(data, 0, decimal, thousands));
+    for (let i = 0; i < core._monit12_sheet_count(); ++i) core._monit12_sheet_svg(i);
+  }
+
   async function loadFonts(regular, bold) {
     const faces = [new FontFace(kFontFamily, regular, { weight: 'normal' }),
       new FontFace(kFontFamily, bold, { weight: 'bold' })];
@@ -369,6 +377,7 @@
       const fontError = withCopies([regular, bold],
         (r, b) => resultText(core._monit12_set_fonts(r, regular.length, b, bold.length)));
       if (fontError) throw new Error(fontError);
+      warmUp();
     } catch (error) {
       $('welcome-text').textContent = 'La pagina non può funzionare in questo browser: ' + error.message;
       setState('failed');
