@@ -103,10 +103,13 @@ public:
         m_out += "/>\n";
     }
 
+    // The line starts where the layout put it; its characters follow at the font's own
+    // advances, which are the layout's (no kerning, no hinting). A position per character would
+    // say the same and make the browser lay out each one apart, many times slower.
     void operator()(const TextLine &line) const
     {
-        std::string positions;
         std::string characters;
+        double start = line.x;
         double pen = line.x;
         for (std::size_t i = 0; i < line.text.size(); ++i) {
             const char16_t unit = line.text[i];
@@ -117,10 +120,11 @@ public:
                 c = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (line.text[i + 1] - 0xDC00);
                 ++i; // the second unit has no advance of its own
             }
-            if (!outsideXml(c)) {
-                if (!positions.empty())
-                    positions += ' ';
-                appendNumber(positions, pen);
+            if (outsideXml(c)) {
+                // Nothing drawn; where no character came before, the line starts after it.
+                if (characters.empty())
+                    start = pen + advance;
+            } else {
                 appendEscaped(characters, c);
             }
             pen += advance;
@@ -128,7 +132,7 @@ public:
         if (characters.empty())
             return;
         m_out += line.font.bold ? "<text class=\"b\" x=\"" : "<text x=\"";
-        m_out += positions;
+        appendNumber(m_out, start);
         m_out += "\" y=\"";
         appendNumber(m_out, line.baseline);
         m_out += "\" font-size=\"";
