@@ -75,17 +75,20 @@ class ChromiumPage:
 
     def choose(self, path):
         """Chooses a data file as a user does, and waits until its sheets are shown."""
-        before = self.shown_ms()
-        self.element("#file").send_keys(os.path.abspath(path))
-        end = time.monotonic() + 30
-        while self.shown_ms() == before:
+        return self.shown_after(lambda: self.element("#file").send_keys(os.path.abspath(path)))
+
+    def shown_after(self, action, timeout=30):
+        """Does what makes the page show sheets anew, and waits until they are shown (the page
+        times each showing) or the page refuses or fails."""
+        shown = "return window.monit12Timing?.shownMs"
+        before = self.driver.execute_script(shown)
+        action()
+        end = time.monotonic() + timeout
+        while self.driver.execute_script(shown) == before and self.state() not in ("refused", "failed"):
             if time.monotonic() > end:
-                raise AssertionError(f"{path} is not shown; the page is '{self.state()}'")
+                raise AssertionError(f"no sheets shown anew; the page is '{self.state()}'")
             time.sleep(0.05)
         return self.state()
-
-    def shown_ms(self):
-        return self.driver.execute_script("return window.monit12Timing?.shownMs")
 
     def downloaded(self, name, timeout=30):
         """The bytes of a download once Chromium has finished writing it."""

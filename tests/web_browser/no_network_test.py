@@ -12,7 +12,6 @@ from chromium_page import ChromiumPage
 from selenium.webdriver.support.select import Select
 
 with ChromiumPage(SITE) as page:
-    page.driver.get_log("performance")  # the browser's own start page, before ours
     check(page.open() == "ready", f"the page is '{page.state()}'")
     check(page.choose(SAMPLE) == "shown", f"the sample leaves the page '{page.state()}'")
     for value in ("page", "200", "width"):
@@ -20,15 +19,17 @@ with ChromiumPage(SITE) as page:
     for button in ("#last", "#first", "#zoom-in", "#zoom-out", "#pdf"):
         page.element(button).click()
     page.downloaded("COMUNE DI CANTÙ 2012.pdf")
-    Select(page.element("#separators")).select_by_value("en")
-    page.wait_state("shown", "refused")
-    requested = [json.loads(entry["message"])["message"]["params"]["request"]["url"]
-                 for entry in page.driver.get_log("performance")
-                 if '"Network.requestWillBeSent"' in entry["message"]]
+    english = page.shown_after(lambda: Select(page.element("#separators")).select_by_value("en"))
+    check(english == "shown", f"English separators leave the page '{english}'")
+    logged = [json.loads(entry["message"])["message"]["params"]["request"]["url"]
+              for entry in page.driver.get_log("performance")
+              if '"Network.requestWillBeSent"' in entry["message"]]
 
 site = "file://" + urllib.parse.quote(os.path.abspath(SITE)) + "/"
-foreign = [url for url in requested
-           if not url.startswith((site, "data:", "blob:"))]
-check(requested, "the log shows no request at all, not even the page's own")
+ours = [number for number, url in enumerate(logged) if url == page.url()]
+check(ours, f"the log does not show the page loading: {logged}")
+# What comes before is the browser's own start page.
+requested = logged[ours[0]:]
+foreign = [url for url in requested if not url.startswith((site, "data:", "blob:"))]
 check(not foreign, f"the page asked for {foreign}")
 print(f"{len(requested)} requests, all of the page's own files or its data: and blob: URLs")
