@@ -99,27 +99,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, SheetSvgElement,
                 line.baseline = 2000.125;
                 return line;
             }(),
-            "<text x=\"1000 1050 1110 1135\" y=\"2000.12\" font-size=\"282.22\">Ab c</text>\n" },
+            "<text x=\"1000\" y=\"2000.12\" font-size=\"282.22\">Ab c</text>\n" },
         ElementRow { "BoldText", textLine(u"X", { 9 }, { 10, true }),
             "<text class=\"b\" x=\"0\" y=\"0\" font-size=\"352.78\">X</text>\n" },
         ElementRow { "MarkupCharactersEscaped", textLine(u"a&<>\"'b", { 1, 1, 1, 1, 1, 1, 1 }),
-            "<text x=\"0 1 2 3 4 5 6\" y=\"0\" font-size=\"282.22\">a&amp;&lt;&gt;\"'b</text>\n" },
+            "<text x=\"0\" y=\"0\" font-size=\"282.22\">a&amp;&lt;&gt;\"'b</text>\n" },
         ElementRow { "TabDrawnAsASpace", textLine(u"a\tb", { 10, 30, 10 }),
-            "<text x=\"0 10 40\" y=\"0\" font-size=\"282.22\">a b</text>\n" },
+            "<text x=\"0\" y=\"0\" font-size=\"282.22\">a b</text>\n" },
         // The second unit of a pair has no advance of its own.
         ElementRow { "SurrogatePairIsOneCharacter", textLine(u"a\U0001F600b", { 10, 20, 0, 10 }),
-            "<text x=\"0 10 30\" y=\"0\" font-size=\"282.22\">a\U0001F600b</text>\n" },
+            "<text x=\"0\" y=\"0\" font-size=\"282.22\">a\U0001F600b</text>\n" },
         ElementRow { "ControlSkippedItsAdvanceKept", textLine(u"a\u0001\u001Fb", { 10, 7, 3, 10 }),
-            "<text x=\"0 20\" y=\"0\" font-size=\"282.22\">ab</text>\n" },
+            "<text x=\"0\" y=\"0\" font-size=\"282.22\">ab</text>\n" },
         ElementRow { "LoneSurrogatesSkipped",
             textLine(std::u16string { u'a', char16_t(0xDC00), char16_t(0xD800), u'b' },
                 { 10, 5, 6, 10 }),
-            "<text x=\"0 21\" y=\"0\" font-size=\"282.22\">ab</text>\n" },
+            "<text x=\"0\" y=\"0\" font-size=\"282.22\">ab</text>\n" },
         ElementRow { "NonCharactersSkipped", textLine(u"\uFFFEa\uFFFF", { 4, 10, 5 }),
             "<text x=\"4\" y=\"0\" font-size=\"282.22\">a</text>\n" },
+        ElementRow { "LeadingControlsMoveTheStart", textLine(u"\u0001\u0002ab", { 7, 3, 10, 10 }),
+            "<text x=\"10\" y=\"0\" font-size=\"282.22\">ab</text>\n" },
         ElementRow { "NothingDrawableNoElement", textLine(u"\u0001\u0002", { 5, 5 }), "" },
         ElementRow { "MissingAdvancesCountAsNone", textLine(u"abc", { 10 }),
-            "<text x=\"0 10 10\" y=\"0\" font-size=\"282.22\">abc</text>\n" }),
+            "<text x=\"0\" y=\"0\" font-size=\"282.22\">abc</text>\n" }),
     test::rowName<ElementRow>);
 
 TEST(SheetSvg, SizedAsThePaperInMillimetresAndSheetUnits)
@@ -165,8 +167,9 @@ std::vector<std::string> parsedLines(const std::string &svg)
     return lines;
 }
 
-// What the parser must read for a text line: its drawable characters, each at the line's start
-// plus the advances before it.
+// What the parser must read for a text line: its drawable characters, starting where the first of
+// them is placed (the line's start plus the advances before it); the browser places the others at
+// the font's own advances, which are the layout's.
 struct ExpectedText
 {
     std::string line; // "text <class>\t" without the x list
@@ -191,7 +194,8 @@ std::vector<ExpectedText> expectedTexts(const LaidOutSheet &sheet)
                 before += line->advances.at(i);
             if (step.codePoint >= 0x20 || step.codePoint == '\t') {
                 expected.characters += step.codePoint == '\t' ? " " : rest.substr(0, step.length);
-                expected.x.push_back(before);
+                if (expected.x.empty())
+                    expected.x.push_back(before);
             }
             unit += step.codePoint >= 0x10000 ? 2 : 1;
             rest.remove_prefix(step.length);
@@ -211,8 +215,8 @@ std::vector<double> numbers(const std::string &list)
     return values;
 }
 
-// The sample's sheets read by an XML parser give back every text the layout placed, each
-// character where its advances put it, and every rectangle and bar.
+// The sample's sheets read by an XML parser give back every text the layout placed, each line
+// where its first character goes, and every rectangle and bar.
 TEST(SheetSvg, SampleSheetsParseAsTheLayoutPlacedThem)
 {
     const FontFileMetrics metrics(test::statementFonts());
