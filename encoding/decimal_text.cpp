@@ -35,7 +35,8 @@ Wide scaledMagnitude(double magnitude, int decimals)
     for (int i = 0; i < decimals; ++i)
         scaled *= 10;
     if (parts.exponent >= 0) {
-        if (parts.exponent > 127 - 53 - 3 * decimals - 1)
+        // Shifted, the scaled value must still fit in the 128 bits.
+        if (parts.exponent > 127 || (scaled >> (127 - parts.exponent)) > 1)
             throw std::runtime_error("number out of range");
         return scaled << parts.exponent;
     }
