@@ -84,7 +84,8 @@ class ChromiumPage:
         before = self.driver.execute_script(shown)
         action()
         end = time.monotonic() + timeout
-        while self.driver.execute_script(shown) == before and self.state() not in ("refused", "failed"):
+        while (self.driver.execute_script(shown) == before
+               and self.state() not in ("refused", "failed")):
             if time.monotonic() > end:
                 raise AssertionError(f"no sheets shown anew; the page is '{self.state()}'")
             time.sleep(0.05)
@@ -96,7 +97,8 @@ class ChromiumPage:
         end = time.monotonic() + timeout
         while not os.path.exists(path):
             if time.monotonic() > end:
-                raise AssertionError(f"no download '{name}'; there are {os.listdir(self.downloads)}")
+                found = os.listdir(self.downloads)
+                raise AssertionError(f"no download '{name}'; the downloads are {found}")
             time.sleep(0.05)
         with open(path, "rb") as file:
             return file.read()

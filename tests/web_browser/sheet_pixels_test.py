@@ -19,7 +19,7 @@ MOST_DIFFERING = 4
 MOVE_E1 = """const text = [...sheet.querySelectorAll('text')].find(t => t.textContent === 'E1');
     const halfMm = sheet.viewBox.baseVal.width / 210 / 2;"""
 FAULTS = {
-    "'E1' moved 0.5 mm right": MOVE_E1 + "text.setAttribute('transform', `translate(${halfMm} 0)`);",
+    "'E1' moved 0.5 mm right": MOVE_E1 + "text.setAttribute('transform', `translate(${halfMm})`);",
     "'E1' moved 0.5 mm down": MOVE_E1 + "text.setAttribute('transform', `translate(0 ${halfMm})`);",
     "a line missing": "sheet.querySelector('rect:not([fill])').remove();",
 }
