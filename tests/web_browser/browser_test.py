@@ -22,15 +22,18 @@ def check(condition, message):
         fail(message)
 
 
+if not os.path.isfile(os.path.join(SITE, "index.html")):
+    fail(f"{SITE} holds no page: `make web` builds it")
+
+
 def native(arguments, data_file):
     """Runs the program in the data file's folder on it, with Italian separators, as the page's
-    default; returns its standard error."""
+    default."""
     run = subprocess.run([MONIT12, "--locale", "it_IT", *arguments], capture_output=True,
                          cwd=os.path.dirname(os.path.abspath(data_file)),
                          env=dict(os.environ, SOURCE_DATE_EPOCH=EPOCH), text=True)
     if run.returncode != 0:
         fail(f"monit12 {' '.join(arguments)} ended with {run.returncode}: {run.stderr}")
-    return run.stderr
 
 
 def native_pdf(data_file, out):
