@@ -40,10 +40,11 @@ web: deps
 	emcmake cmake -S . -B $(BUILD_WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMONIT12_WEB=ON \
 	    -DZLIB_INCLUDE_DIR=$(CURDIR)/$(BUILD_WEB)/zlib/include \
 	    -DZLIB_LIBRARY=$(CURDIR)/$(BUILD_WEB)/zlib/lib/libz.a >/dev/null
-	cmake --build $(BUILD_WEB) -j $(JOBS)
+	cmake --build $(BUILD_WEB) -j $(JOBS) --target monit12_site
 
 # The core's unit tables once more, run by Node from the WebAssembly build.
-test-web:
+test-web: web
+	cmake --build $(BUILD_WEB) -j $(JOBS)
 	cd $(BUILD_WEB) && ctest --output-on-failure -j $(JOBS)
 
 # Every C++ file as .clang-format (Debian's clang-format 14) makes it.
