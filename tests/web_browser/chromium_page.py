@@ -19,7 +19,7 @@ SETTLED = ("ready", "shown", "refused", "failed")
 
 
 class ChromiumPage:
-    def __init__(self, site, width=1000, height=1400):
+    def __init__(self, site, width=1000, height=1400, network_log=True):
         self.site = os.path.abspath(site)
         self.folder = tempfile.mkdtemp(prefix="monit12-chromium-")
         self.downloads = os.path.join(self.folder, "downloads")
@@ -32,7 +32,9 @@ class ChromiumPage:
             options.add_argument(flag)
         options.add_experimental_option("prefs", {
             "download.default_directory": self.downloads, "download.prompt_for_download": False})
-        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        # Logging every request slows the page down: timings are taken without it.
+        if network_log:
+            options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": self.downloads})

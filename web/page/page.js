@@ -349,12 +349,13 @@
     });
   }
 
-  // The browser compiles the core's functions when they first run: laying out the empty form once
-  // while the page loads spares the user that wait when the file is chosen.
+  // The browser compiles the core's functions when they first run: laying out the empty form once,
+  // and writing its PDF, before any file is chosen spares the user that wait when it is.
   function warmUp() {
     withCopies([new Uint8Array(0), encoder.encode(','), encoder.encode('.')],
       (data, decimal, thousands) => core._monit12_read(data, 0, decimal, thousands));
     for (let i = 0; i < core._monit12_sheet_count(); ++i) core._monit12_sheet_svg(i);
+    core._monit12_pdf(0);
   }
 
   async function loadFonts(regular, bold) {
@@ -372,12 +373,13 @@
     try {
       const regular = bytesFromBase64(window.monit12Fonts.regular);
       const bold = bytesFromBase64(window.monit12Fonts.bold);
-      const [module] = await Promise.all([Monit12Core(), loadFonts(regular, bold)]);
+      const [module] = await Promise.all([window.monit12CoreReady, loadFonts(regular, bold)]);
       core = module;
       const fontError = withCopies([regular, bold],
         (r, b) => resultText(core._monit12_set_fonts(r, regular.length, b, bold.length)));
       if (fontError) throw new Error(fontError);
-      warmUp();
+      // After the page is ready, while the user picks the file.
+      setTimeout(warmUp, 0);
     } catch (error) {
       $('welcome-text').textContent = 'La pagina non può funzionare in questo browser: ' + error.message;
       setState('failed');
