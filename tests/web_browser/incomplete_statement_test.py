@@ -5,9 +5,11 @@ on standard error, after "Prospetto incompleto: "), and the error box with the m
 closed by its OK. Its PDF is downloaded only after the user says so."""
 
 import os
+import shutil
 import subprocess
+import tempfile
 
-from browser_test import FIXTURES, MONIT12, SITE, check
+from browser_test import FIXTURES, MONIT12, SAMPLE, SITE, check
 from chromium_page import ChromiumPage
 
 CASES = [
@@ -58,3 +60,17 @@ with ChromiumPage(SITE) as page:
               f"{name}: the downloads are {os.listdir(page.downloads)}")
         os.remove(os.path.join(page.downloads, PDF_NAME))
         print(f"{name}: shown, said and asked for as the desktop does")
+
+    # The same file chosen again after it was mended is read again, and the notice goes.
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "KESTRAVO.TXT")
+        shutil.copyfile(os.path.join(FIXTURES, "STOPS-AT-S6.TXT"), path)
+        check(page.open() == "ready", f"the page is '{page.state()}'")
+        check(page.choose(path) == "shown", f"the broken file leaves the page '{page.state()}'")
+        check(page.element("#notice").is_displayed(), "the broken file shows no notice")
+        page.element("#error-ok").click()
+        shutil.copyfile(SAMPLE, path)
+        check(page.choose(path) == "shown", f"the mended file leaves the page '{page.state()}'")
+        check(not page.element("#notice").is_displayed(), "the mended file still shows the notice")
+        check(not dialog_open(page, "#error-box"), "the mended file opens the error box")
+    print("the same file chosen again is read again")

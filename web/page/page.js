@@ -308,7 +308,12 @@
   // ---- start ---------------------------------------------------------------------------------
 
   function wire() {
-    $('file').addEventListener('change', () => chooseFile($('file').files[0]));
+    $('file').addEventListener('change', () => {
+      const file = $('file').files[0];
+      // Emptied, so that choosing the same file again, changed since, reads it again.
+      $('file').value = '';
+      chooseFile(file);
+    });
     $('separators').addEventListener('change', readAndShow);
     $('zoom').addEventListener('change', () => {
       applyZoom();
@@ -327,6 +332,12 @@
       if ($('zoom').value === 'width' || $('zoom').value === 'page') applyZoom();
     });
     document.addEventListener('keydown', (event) => {
+      // The browser's own print key goes through the same question as "Stampa".
+      if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'p' && sheetCount > 0) {
+        event.preventDefault();
+        print();
+        return;
+      }
       if (sheetCount === 0 || event.target.tagName === 'SELECT' || document.querySelector('dialog[open]')) return;
       const keys = { Home: () => goToSheet(0), End: () => goToSheet(sheetCount - 1),
         PageUp: () => goToSheet(currentSheet - 1), PageDown: () => goToSheet(currentSheet + 1),
@@ -388,7 +399,6 @@
     timing.loadedMs = performance.now();
     $('welcome-text').textContent = 'Scegliere il file KESTRAVO.TXT con «Apri KESTRAVO.TXT», o trascinarlo qui.';
     setState('ready');
-    if ($('file').files[0]) chooseFile($('file').files[0]);
   }
 
   // For the benchmarks and the tests: the PDF of the shown statement, as the button saves it.
