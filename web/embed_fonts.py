@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the page's fonts.js: the statement's two font files as base64, for a page that may be
-opened from disk, where a browser fetches no other file."""
+opened from disk, where a browser fetches no other file.
+Usage: embed_fonts.py REGULAR.ttf BOLD.ttf OUT.js"""
 import base64
+import os
 import sys
 
 regular, bold, out = sys.argv[1:4]
@@ -18,6 +20,4 @@ with open(out + ".tmp", "w", encoding="ascii") as f:
     f.write('  regular: "%s",\n' % encoded(regular))
     f.write('  bold: "%s",\n' % encoded(bold))
     f.write("};\n")
-import os  # noqa: E402
-
 os.replace(out + ".tmp", out)
