@@ -1,5 +1,6 @@
 #include "pdf/sheet_content.h"
 
+#include "encoding/utf16.h"
 #include "pdf/pdf_syntax.h"
 #include "pdf/statement_fonts.h"
 
@@ -17,16 +18,6 @@ constexpr double kMargin = 100;
 constexpr double kLargestNumber = 30000;
 // The longest run of glyphless characters a line carries as numbers, in thousandths of an em.
 constexpr double kLargestJump = 8 * kLargestNumber;
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c < 0xDC00;
-}
-
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c < 0xE000;
-}
 
 class ContentWriter
 {
@@ -124,7 +115,7 @@ public:
             char32_t character = t[i];
             double advance = i < line.advances.size() ? line.advances[i] : 0;
             if (isHighSurrogate(t[i]) && i + 1 < visible->end && isLowSurrogate(t[i + 1])) {
-                character = 0x10000 + ((char32_t(t[i]) - 0xD800) << 10) + (t[i + 1] - 0xDC00);
+                character = surrogatePairCodePoint(t[i], t[i + 1]);
                 if (i + 1 < line.advances.size())
                     advance += line.advances[i + 1];
                 ++i;

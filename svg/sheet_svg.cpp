@@ -1,6 +1,7 @@
 #include "svg/sheet_svg.h"
 
 #include "encoding/decimal_text.h"
+#include "encoding/utf16.h"
 #include "encoding/utf8.h"
 
 #include <algorithm>
@@ -40,16 +41,6 @@ void appendBox(std::string &out, const SheetBox &box)
     out += "\" height=\"";
     appendNumber(out, std::max(box.height, 0.0));
     out += '"';
-}
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c < 0xDC00;
-}
-
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c < 0xE000;
 }
 
 // Characters XML cannot hold; they draw nothing on any device either.
@@ -117,7 +108,7 @@ public:
             char32_t c = unit;
             if (isHighSurrogate(unit) && i + 1 < line.text.size()
                 && isLowSurrogate(line.text[i + 1])) {
-                c = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (line.text[i + 1] - 0xDC00);
+                c = surrogatePairCodePoint(unit, line.text[i + 1]);
                 ++i; // the second unit has no advance of its own
             }
             if (outsideXml(c)) {
