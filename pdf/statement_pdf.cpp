@@ -128,6 +128,52 @@ std::u16string statementPdfTitle(std::u16string_view year, std::u16string_view m
     return printable(u"MONIT/12 " + std::u16string(year) + u" - " + std::u16string(municipality));
 }
 
+namespace {
+
+// What Unicode counts as a blank: spaces, line and paragraph separators, and the controls
+// between tab and carriage return and U+0085.
+bool isBlank(char16_t c)
+{
+    switch (c) {
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+        return true;
+    default:
+        return (c >= 0x09 && c <= 0x0D) || (c >= 0x2000 && c <= 0x200A);
+    }
+}
+
+} // namespace
+
+std::string statementPdfFileName(std::u16string_view municipality, std::u16string_view year)
+{
+    const std::u16string whole = std::u16string(municipality) + u' ' + std::u16string(year);
+    std::u16string name;
+    bool blank = false;
+    for (const char16_t c : whole) {
+        if (isBlank(c)) {
+            blank = !name.empty();
+            continue;
+        }
+        if (blank)
+            name += u' ';
+        blank = false;
+        const bool refused
+            = c < 0x20 || std::u16string_view(u"/\\:*?\"<>|").find(c) != std::u16string_view::npos;
+        name += refused ? u'-' : c;
+    }
+    if (name.empty() || name.front() == u'.')
+        return "prospetto.pdf";
+    return utf8FromUtf16(name) + ".pdf";
+}
+
 std::string statementPdf(
     const LaidOutDocument &document, const StatementPdfInfo &info, const TypefaceFiles &fontFiles)
 {

@@ -21,6 +21,12 @@ struct StatementPdfInfo
 // "MONIT/12 <year> - <municipality>", both as read from the data file.
 std::u16string statementPdfTitle(std::u16string_view year, std::u16string_view municipality);
 
+// The file name a saved statement is proposed under, UTF-8: "<municipality> <year>.pdf" with
+// blanks at either end dropped and runs of them made one space, controls and the characters file
+// systems refuse (/ \ : * ? " < > |) made "-"; "prospetto.pdf" when that leaves nothing or a
+// name starting with "." (a hidden file).
+std::string statementPdfFileName(std::u16string_view municipality, std::u16string_view year);
+
 // The whole file, with the font files the layout measured with. Throws FontFileError when a font
 // file cannot be used.
 std::string statementPdf(

@@ -10,8 +10,6 @@
 #include "statement/tf_stampa.h"
 #include "svg/sheet_svg.h"
 
-#include <string_view>
-
 namespace monit12 {
 
 std::string refusedSeparatorsText(const Separators &separators, const TypefaceFiles &fonts)
@@ -25,29 +23,6 @@ std::string refusedSeparatorsText(const Separators &separators, const TypefaceFi
         + codePointsText(undrawable) + "): scegliere un'altra impostazione dei numeri.";
 }
 
-std::string pdfFileName(const std::u16string &municipality, const std::u16string &year)
-{
-    // Blanks at either end dropped and runs of them made one space, as a file chooser shows it.
-    const std::string whole = utf8FromUtf16(municipality + u' ' + year);
-    std::string name;
-    bool blank = false;
-    for (const char c : whole) {
-        if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            blank = !name.empty();
-            continue;
-        }
-        if (blank)
-            name += ' ';
-        blank = false;
-        const bool forbidden = (static_cast<unsigned char>(c) < 0x20)
-            || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
-        name += forbidden ? '-' : c;
-    }
-    if (name.empty() || name.front() == '.')
-        name = "prospetto";
-    return name + ".pdf";
-}
-
 PageStatement::PageStatement(const TypefaceFiles &fonts,
     std::shared_ptr<const std::string> dataFile, const Separators &separators)
     : m_fonts(fonts)
@@ -57,7 +32,7 @@ PageStatement::PageStatement(const TypefaceFiles &fonts,
     m_document = layOutStatement(form, metrics);
     const StatementCaptions &captions = form.captions();
     m_title = statementPdfTitle(captions.year, captions.municipality);
-    m_pdfFileName = monit12::pdfFileName(captions.municipality, captions.year);
+    m_pdfFileName = statementPdfFileName(captions.municipality, captions.year);
     if (!form.complete()) {
         const std::string error = utf8FromUtf16(form.readingError());
         m_errorBox = monit12::errorBoxText(error);

@@ -20,10 +20,6 @@ class FontFileMetrics;
 // when they all print.
 std::string refusedSeparatorsText(const Separators &separators, const TypefaceFiles &fonts);
 
-// "<municipality> <year>.pdf" with runs of blanks made one and characters no file name may hold
-// made "-", or "prospetto.pdf".
-std::string pdfFileName(const std::u16string &municipality, const std::u16string &year);
-
 class PageStatement
 {
 public:
@@ -43,6 +39,7 @@ public:
 
     // The archival PDF the program writes for the same file, at `time` seconds since 1970 UTC.
     std::string pdf(std::int64_t time) const;
+    // statementPdfFileName() of the municipality and year read.
     const std::string &pdfFileName() const { return m_pdfFileName; }
 
 private:

@@ -1,5 +1,7 @@
 #include "app/preview/proposed_pdf_path.h"
 
+#include "pdf/statement_pdf.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,13 +9,9 @@ namespace monit12 {
 
 QString proposedPdfPath(const QString &dataFile, const QString &municipality, const QString &year)
 {
-    QString name = (municipality + QLatin1Char(' ') + year).simplified();
-    for (QChar &c : name)
-        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            c = QLatin1Char('-');
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
-        name = QStringLiteral("prospetto");
-    return QFileInfo(dataFile).absoluteDir().filePath(name + QStringLiteral(".pdf"));
+    const std::string name
+        = statementPdfFileName(municipality.toStdU16String(), year.toStdU16String());
+    return QFileInfo(dataFile).absoluteDir().filePath(QString::fromStdString(name));
 }
 
 } // namespace monit12

@@ -5,8 +5,7 @@
 
 namespace monit12 {
 
-// "<municipality> <year>.pdf" in the data file's folder, blanks run together and characters
-// that file systems refuse replaced; "prospetto.pdf" when the reading got no name or year.
+// statementPdfFileName() (pdf/statement_pdf.h) in the data file's folder.
 QString proposedPdfPath(const QString &dataFile, const QString &municipality, const QString &year);
 
 } // namespace monit12

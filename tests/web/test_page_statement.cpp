@@ -1,5 +1,6 @@
 #include "web/page_statement.h"
 
+#include "pdf/statement_pdf.h"
 #include "tests/data/table_rows.h"
 #include "tests/web/page_test_files.h"
 
@@ -85,7 +86,7 @@ class PdfFileName : public testing::TestWithParam<FileNameRow>
 TEST_P(PdfFileName, IsAFileNameEverySystemTakes)
 {
     const FileNameRow &row = GetParam();
-    EXPECT_EQ(pdfFileName(row.municipality, row.year), row.fileName);
+    EXPECT_EQ(statementPdfFileName(row.municipality, row.year), row.fileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PdfFileName,
