@@ -165,7 +165,6 @@
       $('sheets').append(welcome);
     }
     enableCommands(false);
-    updateSheetNumber();
   }
 
   function enableCommands(on) {
