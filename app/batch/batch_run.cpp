@@ -28,8 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <openssl/crypto.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -365,13 +363,12 @@ int runBatchFolder(const char *argv0, const CommandLine &line)
     std::unique_ptr<BatchSigningService> signing;
     QString signer;
     if (!line.sign.p12File.isEmpty() || !line.sign.pkcs11Module.isEmpty()) {
-        std::string secret;
+        Secret secret;
         std::unique_ptr<SigningKey> key = openBatchSigningKey(line, secret);
         signer = QString::fromStdString(signerName(key->certificate()));
         signing = line.sign.p12File.isEmpty()
             ? std::make_unique<BatchSigningService>(std::move(key))
-            : std::make_unique<BatchSigningService>(std::move(key), secret);
-        OPENSSL_cleanse(secret.data(), secret.size());
+            : std::make_unique<BatchSigningService>(std::move(key), secret.text());
     }
     BatchRun batch(argv0, line, std::move(inputs), signing.get());
     const int stoppedBy = batch.run();

@@ -6,7 +6,7 @@
 
 namespace monit12 {
 
-std::unique_ptr<SigningKey> openBatchSigningKey(const CommandLine &line, std::string &secret)
+std::unique_ptr<SigningKey> openBatchSigningKey(const CommandLine &line, Secret &secret)
 {
     try {
         return openCommandLineKey(line.sign, &secret);

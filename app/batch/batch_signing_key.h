@@ -2,6 +2,7 @@
 // once, on the terminal or from --pin-file.
 #pragma once
 
+#include "app/cli/secret_input.h"
 #include "app/common/command_line.h"
 #include "signing/signing_key.h"
 
@@ -11,6 +12,6 @@ namespace monit12 {
 
 // Throws RunError with the key source's refusal (exit status 1). The password or PIN is left
 // in `secret`.
-std::unique_ptr<SigningKey> openBatchSigningKey(const CommandLine &line, std::string &secret);
+std::unique_ptr<SigningKey> openBatchSigningKey(const CommandLine &line, Secret &secret);
 
 } // namespace monit12

@@ -11,7 +11,7 @@ KeySource keySourceOf(const SignRequest &sign)
         sign.keyLabel.toStdString() };
 }
 
-std::unique_ptr<SigningKey> openCommandLineKey(const SignRequest &sign, std::string *kept)
+std::unique_ptr<SigningKey> openCommandLineKey(const SignRequest &sign, Secret *kept)
 {
     const KeySource source = keySourceOf(sign);
     Secret secret;
@@ -22,7 +22,7 @@ std::unique_ptr<SigningKey> openCommandLineKey(const SignRequest &sign, std::str
             secret);
     std::unique_ptr<SigningKey> key = openSigningKey(source, secret.text());
     if (kept)
-        *kept = secret.text();
+        kept->text() = secret.text(); // within the room it reserved: no copy left behind
     return key;
 }
 

@@ -3,6 +3,7 @@
 // --batch that signs.
 #pragma once
 
+#include "app/cli/secret_input.h"
 #include "app/common/command_line.h"
 #include "signing/key_source.h"
 #include "signing/signing_key.h"
@@ -14,8 +15,8 @@ namespace monit12 {
 KeySource keySourceOf(const SignRequest &sign);
 
 // Throws RunError (the PIN file unreadable, no terminal to ask on) or SigningError. With
-// `secret`, the password or PIN is also left there, for a caller that hands it on.
-std::unique_ptr<SigningKey> openCommandLineKey(
-    const SignRequest &sign, std::string *secret = nullptr);
+// `secret`, the password or PIN is also left there, for a caller that hands it on, in memory
+// that is wiped however the caller's scope ends.
+std::unique_ptr<SigningKey> openCommandLineKey(const SignRequest &sign, Secret *secret = nullptr);
 
 } // namespace monit12
